@@ -1,0 +1,20 @@
+#include "Tersolins.h"
+#include "Varduna.h"
+
+Tersolins::Tersolins() = default;
+
+Tersolins::~Tersolins()
+{
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
+        delete *it;
+    delete m_main;
+}
+
+bool Tersolins::createWindows()
+{
+    m_main = new TfrmCleaning;
+    m_order << m_main->objectName();
+    if (!m_main->FormCreate())
+        return false;
+    return true;
+}

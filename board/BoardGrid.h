@@ -1,0 +1,40 @@
+#pragma once
+#include <QTableView>
+
+class BoardModel;
+
+// The board grid in the terms its handlers use: a string grid whose row 0 and
+// column 0 are fixed header lines. Col and Row are the selected cell in grid
+// coordinates (the first data cell is (1, 1)); TopRow and LeftCol the first
+// visible data row and column.
+class BoardGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit BoardGrid(QWidget *parent = nullptr);
+
+    void setBoardModel(BoardModel *model);
+    BoardModel *boardModel() const { return m_model; }
+
+    int Col() const;
+    int Row() const;
+    void setCol(int col);
+    void setRow(int row);
+    void select(int col, int row);
+    int ColCount() const;
+    int RowCount() const;
+    QString Cells(int col, int row) const;
+
+    int TopRow() const;
+    int LeftCol() const;
+    void setTopRow(int row);
+    void setLeftCol(int col);
+
+signals:
+    void cellDoubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    BoardModel *m_model = nullptr;
+};

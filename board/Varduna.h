@@ -1,0 +1,85 @@
+#pragma once
+#include "BoardModel.h"
+#include "Database.h"
+#include "RoomTable.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QMenu;
+class BoardGrid;
+namespace Ui { class TfrmCleaning; }
+
+// The main window: the cleaning board and its notes page.
+class TfrmCleaning : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmCleaning(QWidget *parent = nullptr);
+    ~TfrmCleaning() override;
+
+    // Loads the settings and, on a first start, asks for them; false ends the program.
+    bool FormCreate();
+    // Takes today, opens the board in arrival order and sets the caption.
+    void FormShow();
+    // Stores the scroll position and the display settings.
+    void FormClose();
+
+    Database &UniConn() { return m_conn; }
+    BoardGrid *sgrdCleaning() const;
+    const RoomTable &rooms() const { return FRooms; }
+    BoardModel &boardModel() { return m_board; }
+
+    // Handlers of the menu items: each takes the item that was chosen.
+    using Handler = void (TfrmCleaning::*)(QAction *Sender);
+
+    // Handlers
+    void mnFileExitClick(QAction *Sender);
+    void mnDatabaseChangeClick(QAction *Sender);
+    void mnLanguageClick(QAction *Sender);
+    void SortRoomsBy(QAction *Sender);
+
+    // Runs a handler as the event loop would: an error it lets go is reported and the program goes on.
+    void runHandler(Handler handler, QAction *Sender);
+    void runGuarded(const std::function<void()> &work);
+
+    // Board
+    void LoadRooms();
+    void RefreshGrid();
+    int FindRoom(const QString &roomNumber) const;
+    QString GetSelectedRoom() const;
+    double SelectedDay() const;
+
+    double FToday = 0;
+    int FTodayIndex = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void ConnectDatabase();
+    void SetLanguage();
+    void setEngineCaption();
+    // Puts a main menu into the menu bar and pop-up menus on the two grids.
+    void installMenus(QMenu *mainMenu, QMenu *gridPopup, QMenu *notesPopup);
+
+public:
+    QMenu *menuNamed(const char *name) const;
+    QAction *actionNamed(const char *name) const;
+
+private:
+    QMenu *m_gridPopup = nullptr;
+    QMenu *m_notesPopup = nullptr;
+
+    Ui::TfrmCleaning *ui;
+    Database m_conn{QStringLiteral("UniConn")};
+    RoomTable FRooms;
+    BoardModel m_board;
+    QString m_orderBy;
+    bool m_closed = false;
+};
+
+extern TfrmCleaning *frmCleaning;

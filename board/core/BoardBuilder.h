@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+class BoardModel;
+class Database;
+class RoomTable;
+
+// Builds the board's cell texts from the room table and table cleaning.
+class BoardBuilder {
+public:
+    struct Result {
+        bool empty = true;          // no booked room: a 1 by 1 grid
+        int todayIndex = 0;         // day index of today, 0 when today is not on the board
+        bool readCleaning = false;  // cleaning had rows (the scroll position is then restored)
+    };
+
+    // Fills the model anew; deletes the cleaning rows whose room is not in the table.
+    static Result build(BoardModel &model, const RoomTable &rooms, Database &db,
+                        bool vertical, double today);
+
+    // "Δευ  05/01": the day's short name, two spaces, day/month.
+    static QString dayHeader(double date);
+    // The cell text for an action code over the text the cell holds (markers stay).
+    static QString actionText(int code, const QString &current);
+    // The label of codes 0 to 3 (for the refusal "#" texts and the report).
+    static QString baseLabel(int code);
+};

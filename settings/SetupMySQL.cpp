@@ -1,0 +1,7 @@
+#include "SetupMySQL.h"
+
+TdlgSetupMySQL::TdlgSetupMySQL(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("dlgSetupMySQL"));
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+// An error that a handler lets go: the window's dispatcher shows its message
+// the way the default error report does, and the program carries on.
+class AppError : public std::runtime_error {
+public:
+    explicit AppError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+private:
+    QString m_message;
+};
+
+class DbError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+class SettingsError : public AppError {
+public:
+    using AppError::AppError;
+};

@@ -1,0 +1,59 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <utility>
+
+// One named parameter of a statement: ":room_number" -> value.
+using SqlParam = std::pair<const char *, QVariant>;
+using SqlParams = std::initializer_list<SqlParam>;
+
+// A database connection, SQLite file or MySQL database. Every statement runs
+// with bound parameters; a failure throws DbError with the database's message.
+class Database {
+public:
+    explicit Database(const QString &connectionName);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // engine "SQLite": dbName is the file (relative to the current directory);
+    // a new or empty file gets the four tables. engine "MySQL": server is
+    // "host" or "host:port".
+    void open(const QString &engine, const QString &server, const QString &user,
+              const QString &password, const QString &dbName);
+    void close();
+    bool isOpen() const;
+    QString engine() const { return m_engine; }
+    bool isMySql() const { return m_engine == QLatin1String("MySQL"); }
+    QSqlDatabase db() const;
+    QString connectionName() const { return m_name; }
+
+    // Prepares, binds and executes; the query is positioned before the first row.
+    QSqlQuery exec(const QString &sql, SqlParams params = {});
+    // Runs a statement that returns no rows; returns the number of rows affected.
+    int execute(const QString &sql, SqlParams params = {});
+    // Runs a statement text as it stands (no parameters): for fixed DDL only.
+    void executeRaw(const QString &sql);
+
+    void transaction();
+    void commit();
+    void rollback();
+
+    // Runs a script of statements separated by ";" at line ends (schema files, dumps).
+    void runScript(const QString &scriptText);
+
+    // Empties a table: DELETE FROM on SQLite, TRUNCATE TABLE on MySQL.
+    void emptyTable(const char *fixedTableName);
+
+private:
+    void ensureSqliteSchema();
+
+    QString m_name;
+    QString m_engine;
+};
+
+// The four tables for a new SQLite file.
+QString sqliteSchemaScript();

@@ -1,0 +1,7 @@
+#include "firsttime.h"
+
+TdlgFirstTime::TdlgFirstTime(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("dlgFirstTime"));
+}

@@ -1,0 +1,149 @@
+#include "TestSupport.h"
+#include "Database.h"
+#include "Globals.h"
+#include "DateValue.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+void ScriptedPrompter::showMessage(const QString &text) { messages << text; }
+void ScriptedPrompter::showError(const QString &text) { errors << text; }
+
+bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text)
+{
+    questions << caption + QLatin1Char('|') + text;
+    if (yesNoAnswers.empty())
+        return false;
+    const bool answer = yesNoAnswers.front();
+    yesNoAnswers.pop_front();
+    return answer;
+}
+
+bool ScriptedPrompter::inputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    inputs << caption + QLatin1Char('|') + prompt + QLatin1Char('|') + value;
+    if (inputAnswers.empty())
+        return false;
+    auto answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    if (!answer)
+        return false;
+    value = *answer;
+    return true;
+}
+
+int ScriptedPrompter::execDialog(QDialog &dialog)
+{
+    dialogs << dialog.objectName();
+    if (dialogHandlers.empty())
+        return QDialog::Rejected;
+    auto handler = dialogHandlers.front();
+    dialogHandlers.pop_front();
+    return handler(dialog);
+}
+
+void TempDirTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    m_oldDir = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    Globals::ResetAll();
+    DateValue::setToday(0);
+    Prompts::install(&prompter);
+}
+
+void TempDirTest::TearDown()
+{
+    Prompts::install(nullptr);
+    DateValue::setToday(0);
+    QDir::setCurrent(m_oldDir);
+}
+
+void TempDirTest::writeFile(const QString &name, const QByteArray &content) const
+{
+    QFile f(m_dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray TempDirTest::readFile(const QString &name) const
+{
+    QFile f(m_dir.filePath(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+namespace {
+
+QString mariaDir()
+{
+    QString dir = qEnvironmentVariable("TERSOLINS_MARIADB_DIR");
+    return dir.isEmpty() ? QStringLiteral(TERSOLINS_MARIADB_DIR) : dir;
+}
+
+QStringList adminLines()
+{
+    QFile f(mariaDir() + QStringLiteral("/admin"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+}
+
+namespace TestMariaDb {
+
+QString server()
+{
+    QFile f(mariaDir() + QStringLiteral("/port"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QStringLiteral("127.0.0.1:") + QString::fromUtf8(f.readAll()).trimmed();
+}
+
+QString adminUser() { const QStringList l = adminLines(); return l.value(0); }
+QString adminPassword() { const QStringList l = adminLines(); return l.value(1); }
+
+void createDatabase(const QString &name)
+{
+    Database admin(QStringLiteral("test-admin"));
+    admin.open(QStringLiteral("MySQL"), server(), adminUser(), adminPassword(), QString());
+    admin.executeRaw(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+    admin.executeRaw(QStringLiteral("CREATE DATABASE ") + name);
+    admin.executeRaw(QStringLiteral("USE ") + name);
+    QFile schema(QStringLiteral(TERSOLINS_SOURCE_DIR "/sql/tersolins.sql"));
+    if (!schema.open(QIODevice::ReadOnly))
+        throw std::runtime_error("schema script missing");
+    admin.runScript(QString::fromUtf8(schema.readAll()));
+}
+
+void open(Database &db, const QString &name)
+{
+    db.open(QStringLiteral("MySQL"), server(), adminUser(), adminPassword(), name);
+}
+
+}
+
+void openSqlite(Database &db, const QString &file)
+{
+    db.open(QStringLiteral("SQLite"), QString(), QString(), QString(), file);
+}
+
+void writeSqliteIni(const QString &language)
+{
+    QFile f(QStringLiteral("User.ini"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    out << "[Language]\r\nLanguage=" << language << "\r\n[Database]\r\nEngine=SQLite\r\n"
+        << "[SQLite]\r\nServer=\r\nUsername=\r\nPassword=\r\nDatabase=tersolins.db\r\n";
+}
+
+std::string engineName(const ::testing::TestParamInfo<Engine> &info)
+{
+    return info.param == Engine::SQLite ? "SQLite" : "MySQL";
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "Prompts.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <optional>
+#include <functional>
+#include <gtest/gtest.h>
+
+class Database;
+
+// Answers every prompt from queues and records what was shown.
+class ScriptedPrompter : public Prompter {
+public:
+    void showMessage(const QString &text) override;
+    void showError(const QString &text) override;
+    bool askYesNo(const QString &caption, const QString &text) override;
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    int execDialog(QDialog &dialog) override;
+
+    std::deque<bool> yesNoAnswers;                 // empty: answers No
+    std::deque<std::optional<QString>> inputAnswers; // nullopt: Cancel; empty queue: Cancel
+    // Called for each modal window in turn; returns its result. Empty queue: Rejected.
+    std::deque<std::function<int(QDialog &)>> dialogHandlers;
+
+    QStringList messages;   // texts of showMessage
+    QStringList errors;     // texts of showError
+    QStringList questions;  // "caption|text" of askYesNo
+    QStringList inputs;     // "caption|prompt|proposal" of inputQuery
+    QStringList dialogs;    // objectName of each modal window
+};
+
+// Each test runs in a fresh temporary current directory with fresh settings and
+// the scripted prompter installed.
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // Writes a file (UTF-8) in the working directory.
+    void writeFile(const QString &name, const QByteArray &content) const;
+    QByteArray readFile(const QString &name) const;
+
+    ScriptedPrompter prompter;
+private:
+    QTemporaryDir m_dir;
+    QString m_oldDir;
+};
+
+// The private MariaDB server that ctest starts for the run.
+namespace TestMariaDb {
+QString server();            // "127.0.0.1:port"
+QString adminUser();
+QString adminPassword();
+// Drops and creates database `name` with the four tables and an account that may use it.
+void createDatabase(const QString &name);
+// Opens `db` on the MySQL database `name` as the administrator.
+void open(Database &db, const QString &name);
+}
+
+// Opens `db` on a new SQLite file in the current directory with the four tables.
+void openSqlite(Database &db, const QString &file = QStringLiteral("tersolins.db"));
+// Writes a User.ini for a normal start on SQLite ("Greek" unless told).
+void writeSqliteIni(const QString &language = QStringLiteral("Greek"));
+
+// Runs the body once for each engine; used by TEST_P fixtures.
+enum class Engine { SQLite, MySQL };
+std::string engineName(const ::testing::TestParamInfo<Engine> &info);
