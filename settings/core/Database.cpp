@@ -36,8 +36,15 @@ QStringList splitScript(const QString &script)
 
 }
 
+static void initSchemaResource()
+{
+    // The schema lives in the static core library; its resource must be registered by hand.
+    Q_INIT_RESOURCE(schema);
+}
+
 QString sqliteSchemaScript()
 {
+    initSchemaResource();
     QFile file(QStringLiteral(":/sql/sqlite.sql"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
