@@ -1,4 +1,5 @@
 #include "Tersolins.h"
+#include "CleaningArchive.h"
 #include "Varduna.h"
 
 Tersolins::Tersolins() = default;
@@ -16,5 +17,8 @@ bool Tersolins::createWindows()
     m_order << m_main->objectName();
     if (!m_main->FormCreate())
         return false;
+    frmArchive = new TfrmArchive(m_main->UniConn(), m_main);
+    m_windows << frmArchive;
+    m_order << frmArchive->objectName();
     return true;
 }

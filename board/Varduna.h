@@ -1,5 +1,6 @@
 #pragma once
 #include "BoardModel.h"
+#include "DailyReport.h"
 #include "Database.h"
 #include "RoomTable.h"
 
@@ -39,6 +40,10 @@ public:
     void mnDatabaseChangeClick(QAction *Sender);
     void mnLanguageClick(QAction *Sender);
     void SortRoomsBy(QAction *Sender);
+    // History and daily report (records)
+    void mnArchiveViewClick(QAction *Sender);
+    void mnArchiveDeleteClick(QAction *Sender);
+    void mnCleaningReportClick(QAction *Sender);
 
     // Runs a handler as the event loop would: an error it lets go is reported and the program goes on.
     void runHandler(Handler handler, QAction *Sender);
@@ -53,6 +58,8 @@ public:
 
     double FToday = 0;
     int FTodayIndex = 0;
+    // The lists of the last daily report.
+    const DailyReport::Data &reportData() const { return FReport; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,6 +86,7 @@ private:
     RoomTable FRooms;
     BoardModel m_board;
     QString m_orderBy;
+    DailyReport::Data FReport;
     bool m_closed = false;
 };
 

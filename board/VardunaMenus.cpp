@@ -92,12 +92,12 @@ std::vector<HeadingDef> boardMenu()
             {"mnNotesDelete", "mnNotesDelete1", "Διαγραφή", "Delete", 2, nullptr, nullptr, nullptr},
         }},
         {"mnCleaningReport", "mnCleaningReport1", "Αναφορά", "Report", nullptr, nullptr, {
-            {"mnCleaningReportToday", "mnCleaningReportToday1", "Σημερινών καθαρισμάτων", "Today tersolins", 1, nullptr, nullptr, nullptr},
+            {"mnCleaningReportToday", "mnCleaningReportToday1", "Σημερινών καθαρισμάτων", "Today tersolins", 1, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
             Sep,
-            {"mnCleaningReportTommorrow", "mnCleaningReportTommorrow1", "Αυριανών καθαρισμάτων", "Tomorrow tersolins", 2, nullptr, nullptr, nullptr},
-            {"mnCleaningReportYesterday", "mnCleaningReportYesterday1", "Χθεσινών καθαρισμάτων", "Yesterday tersolins", 3, nullptr, nullptr, nullptr},
+            {"mnCleaningReportTommorrow", "mnCleaningReportTommorrow1", "Αυριανών καθαρισμάτων", "Tomorrow tersolins", 2, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
+            {"mnCleaningReportYesterday", "mnCleaningReportYesterday1", "Χθεσινών καθαρισμάτων", "Yesterday tersolins", 3, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
             Sep,
-            {"mnCleaningReportSelectedCell", "mnCleaningReportSelectedCell1", "Ημέρας επιλεγμένου κελιού", "Day of selected cell", 4, nullptr, nullptr, nullptr},
+            {"mnCleaningReportSelectedCell", "mnCleaningReportSelectedCell1", "Ημέρας επιλεγμένου κελιού", "Day of selected cell", 4, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
         }},
         {"mnSort", "mnSort1", "Ταξινόμηση", "Sort", nullptr, nullptr, {
             {"mnSortByArrival", "mnSortByArrival1", "Άφιξη", "Arrival", 1, nullptr, nullptr, &TfrmCleaning::SortRoomsBy},
@@ -110,9 +110,9 @@ std::vector<HeadingDef> boardMenu()
         }},
         {"mnCheckTersolins", "mnCheckTersolins1", "Έλεγχος", "Checkup", nullptr, nullptr, {}},
         {"mnCleaningArchive", "mnCleaningArchive1", "Ιστορικό", "History", nullptr, nullptr, {
-            {"mnArchiveView", "mnArchiveView1", "Προβολή", "View", 0, nullptr, nullptr, nullptr},
+            {"mnArchiveView", "mnArchiveView1", "Προβολή", "View", 0, nullptr, nullptr, &TfrmCleaning::mnArchiveViewClick},
             Sep,
-            {"mnArchiveDelete", "mnArchiveDelete1", "Διαγραφή", "Empty history file", 0, nullptr, nullptr, nullptr},
+            {"mnArchiveDelete", "mnArchiveDelete1", "Διαγραφή", "Empty history file", 0, nullptr, nullptr, &TfrmCleaning::mnArchiveDeleteClick},
         }},
         {"mnBackup", "mnBackup1", "Α. Ασφαλείας", "Backup", nullptr, nullptr, {}},
         {"mnAbout2", "mnHelp1", "Βοήθεια", "Help", nullptr, nullptr, {

@@ -1,4 +1,5 @@
 #include "Globals.h"
+#include "PrintLines.h"
 
 namespace Globals {
 
@@ -89,6 +90,7 @@ void ResetAll()
     BackupFolder.clear();
     PrinterName.clear();
     PrinterPdfName.clear();
+    PrintToFile.clear();
     Language.clear();
     Engine.clear();
     DbServer.clear();
