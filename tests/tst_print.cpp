@@ -281,6 +281,14 @@ TEST_F(PrintOnSystem, NoPrinterAtAllGivesAClearMessage)
     }
 }
 
+// A print queue works on its own time: waits up to half a minute for its file.
+static void waitForFile(const QString &file)
+{
+    for (int i = 0; i < 300 && !QFile::exists(file); ++i)
+        QThread::msleep(100);
+    QThread::msleep(500);   // the writing may still go on
+}
+
 // A real print queue, when one is at hand: TERSOLINS_TEST_PRINTER names a CUPS
 // printer that writes its PDF to TERSOLINS_TEST_PRINTER_OUTPUT.
 TEST_F(PrintOnSystem, RealQueuePrintsByName)
@@ -294,11 +302,17 @@ TEST_F(PrintOnSystem, RealQueuePrintsByName)
     Globals::PrinterName = printer;
     const QStringList lines = {QStringLiteral("Ημερομηνία καθαρισμών : 15/5/24"), ReportText::Header};
     Globals::PrintLines(false, QStringLiteral("Tersolins"), false, lines);
-    // The queue works on its own time.
-    for (int i = 0; i < 300 && !QFile::exists(output); ++i)
-        QThread::msleep(100);
-    QThread::msleep(500);
+    waitForFile(output);
     const QList<QStringList> pages = pdfPageLines(output);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(unindented(pages[0]), lines);
+
+    // With no name the print goes to the system's default printer.
+    if (QPrinterInfo::defaultPrinterName() != printer)
+        return;
+    QFile::remove(output);
+    Globals::PrinterName.clear();
+    Globals::PrintLines(false, QStringLiteral("Tersolins"), false, lines);
+    waitForFile(output);
+    EXPECT_EQ(pdfPageLines(output).size(), 1);
 }
