@@ -39,6 +39,13 @@ public:
     void mnDatabaseChangeClick(QAction *Sender);
     void mnLanguageClick(QAction *Sender);
     void SortRoomsBy(QAction *Sender);
+    // Rooms and bookings: the rooms editor, bookings, room change, departures
+    void mnFileRoomsClick(QAction *Sender);
+    void mnArrivalClick(QAction *Sender);
+    void mnBookingChangeClick(QAction *Sender);
+    void mnCancelArrivalClick(QAction *Sender);
+    void mnRoomChangeClick(QAction *Sender);
+    void mnDepartureClick(QAction *Sender);
 
     // Runs a handler as the event loop would: an error it lets go is reported and the program goes on.
     void runHandler(Handler handler, QAction *Sender);
