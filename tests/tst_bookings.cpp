@@ -134,6 +134,16 @@ TEST_P(BookingCommands, NewBookingStartsTodayForSevenDaysInTheFirstFreeRoom)
         "room_number=9 room_pax=3 book_pax=0 book_baby=0 double_bed=0 arrival=0 departure=0"}));
     EXPECT_TRUE(boardRooms().contains("10"));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+
+    // Another day, the same seven days: the departure follows the new arrival.
+    DateValue::setToday(today + 5);
+    onDialog([&](TfrmDates &d) {
+        EXPECT_EQ(day(d, "dtpArrival"), today + 5);
+        EXPECT_EQ(day(d, "dtpDeparture"), today + 12);
+        EXPECT_EQ(items(child<QComboBox>(d, "dblupRooms")), QStringList{"9"});
+        return int(QDialog::Rejected);
+    });
+    win->actionNamed("mnArrival1")->trigger();
 }
 
 TEST_P(BookingCommands, DialogKeepsDaysAndDepartureTogether)

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QToolButton>
 #include <QTest>
 
 class RoomsEditor : public BookingsTest {
@@ -119,8 +120,7 @@ TEST_P(RoomsEditor, DeletingAsksAndTakesTheRoomsActionsButNotItsHistory)
     prompter.yesNoAnswers = {false, true};
     QStringList afterNo, afterYes;
     inEditor([&](QDialog &d) {
-        auto *list = child<QTableView>(d, "DBGrid1");
-        list->setCurrentIndex(list->model()->index(1, 0));
+        child<QToolButton>(d, "nbLast")->click();   // the navigator moves to room 12
         child<QPushButton>(d, "btDelete")->click();
         afterNo = listed(d);
         child<QPushButton>(d, "btDelete")->click();
