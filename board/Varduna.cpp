@@ -33,6 +33,7 @@ TfrmCleaning::TfrmCleaning(QWidget *parent)
         if (m_notesPopup)
             m_notesPopup->popup(ui->dbgNotes->viewport()->mapToGlobal(pos));
     });
+    setupNotesPage();
     buildMenus();
     installMenus(menuNamed("mnTersolinsGr"), menuNamed("popTersolinsGr"), menuNamed("popTersolinsNotesGr"));
     if (!frmCleaning)
@@ -105,6 +106,7 @@ void TfrmCleaning::FormShow()
 {
     ui->PageControl1->setCurrentWidget(ui->tabTersolins);
     FToday = DateValue::today();
+    reloadNotes();
     Globals::SortBy = 1;
     actionNamed("mnSortByArrival")->setChecked(true);
     actionNamed("mnSortByDeparture")->setChecked(false);
