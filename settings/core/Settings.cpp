@@ -1,17 +1,73 @@
-// LoadSettings and SaveSettings: the settings file's rules live here.
+// LoadSettings and SaveSettings: how the globals travel to and from the settings file.
 #include "Globals.h"
 #include "AppError.h"
 #include "IniFile.h"
+#include "TextUtil.h"
+
+#include <QRegularExpression>
 
 namespace Globals {
 
+namespace {
+
+const QString ColorsSection = QStringLiteral("Colors");
+const QString TersolinsSection = QStringLiteral("Tersolins");
+
+// A whole number in decimal notation that fits 32 bits, or nothing.
+bool strictInt(const QString &text, qint32 &value)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!number.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok);
+    if (!ok || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    value = static_cast<qint32>(v);
+    return true;
+}
+
+qint32 readInt(const IniFile &ini, const QString &key, qint32 def)
+{
+    qint32 value = def;
+    if (!strictInt(ini.readString(TersolinsSection, key).trimmed(), value))
+        return def;
+    return value;
+}
+
+}
+
 void LoadSettings()
 {
-    // filled in with the settings file work
+    const IniFile ini{QLatin1String(SettingsFileName)};
+    for (const ColorSetting &c : ColorSettings) {
+        const QString text = ini.readString(ColorsSection, QLatin1String(c.key), QString::number(c.defaultValue));
+        qint32 value = 0;
+        if (!strictInt(text, value))
+            throw SettingsError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
+        *c.value = value;
+    }
+    const QString orient = ini.readString(TersolinsSection, QStringLiteral("OrientVertical"));
+    OrientVertical = orient.isEmpty() || orient.startsWith(QLatin1Char('1'));
+    SortBy = readInt(ini, QStringLiteral("SortBy"), 1);
+    TopRow = readInt(ini, QStringLiteral("TopRow"), 1);
+    LeftCol = readInt(ini, QStringLiteral("LeftCol"), 1);
+    BackupFolder = ini.readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"));
+    PrinterName = ini.readString(QStringLiteral("Printers"), QStringLiteral("Printer"));
+    PrinterPdfName = ini.readString(QStringLiteral("Printers"), QStringLiteral("PrinterPDF"));
+    Language = TextUtil::cutBytes(ini.readString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("Greek")), 20);
+    Engine = TextUtil::cutBytes(ini.readString(QStringLiteral("Database"), QStringLiteral("Engine")), 10);
 }
 
 void SaveSettings()
 {
+    IniFile ini{QLatin1String(SettingsFileName)};
+    for (const ColorSetting &c : ColorSettings)
+        ini.writeString(ColorsSection, QLatin1String(c.key), QString::number(*c.value));
+    ini.writeString(TersolinsSection, QStringLiteral("OrientVertical"), OrientVertical ? QStringLiteral("1") : QStringLiteral("0"));
+    ini.writeString(TersolinsSection, QStringLiteral("SortBy"), QString::number(SortBy));
+    ini.writeString(TersolinsSection, QStringLiteral("TopRow"), QString::number(TopRow));
+    ini.writeString(TersolinsSection, QStringLiteral("LeftCol"), QString::number(LeftCol));
 }
 
 }

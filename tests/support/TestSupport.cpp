@@ -143,7 +143,79 @@ void writeSqliteIni(const QString &language)
         << "[SQLite]\r\nServer=\r\nUsername=\r\nPassword=\r\nDatabase=tersolins.db\r\n";
 }
 
-std::string engineName(const ::testing::TestParamInfo<Engine> &info)
+std::string engineName(const ::testing::TestParamInfo<DbEngine> &info)
 {
-    return info.param == Engine::SQLite ? "SQLite" : "MySQL";
+    return info.param == DbEngine::SQLite ? "SQLite" : "MySQL";
+}
+
+#include "Tersolins.h"
+#include "Varduna.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+void ProgramTest::SetUp()
+{
+    TempDirTest::SetUp();
+}
+
+void ProgramTest::TearDown()
+{
+    if (win && win->isVisible())
+        win->close();
+    delete program;
+    program = nullptr;
+    win = nullptr;
+    delete m_db;
+    m_db = nullptr;
+    TempDirTest::TearDown();
+}
+
+void ProgramTest::prepareDatabase(const QString &language)
+{
+    m_prepared = true;
+    QFile::copy(QStringLiteral(TERSOLINS_SOURCE_DIR "/sql/tersolins.sql"), QStringLiteral("tersolins.sql"));
+    m_db = new Database(QStringLiteral("test-fixture"));
+    if (engine() == DbEngine::SQLite) {
+        writeSqliteIni(language);
+        openSqlite(*m_db);
+        return;
+    }
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString name = QStringLiteral("t_") + QString::fromUtf8(info->test_suite_name()) + QLatin1Char('_') + QString::fromUtf8(info->name());
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    mysqlDbName = name.left(60).toLower();
+    TestMariaDb::createDatabase(mysqlDbName);
+    TestMariaDb::open(*m_db, mysqlDbName);
+    QFile f(QStringLiteral("User.ini"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QTextStream out(&f);
+        out << "[Language]\r\nLanguage=" << language << "\r\n[Database]\r\nEngine=MySQL\r\n"
+            << "[MySQL]\r\nServer=" << TestMariaDb::server() << "\r\nUsername=" << TestMariaDb::adminUser()
+            << "\r\nPassword=" << TestMariaDb::adminPassword() << "\r\nDatabase=" << mysqlDbName << "\r\n";
+    }
+}
+
+void ProgramTest::startProgram()
+{
+    if (!m_prepared)
+        prepareDatabase();
+    program = new Tersolins;
+    ASSERT_TRUE(program->createWindows());
+    win = program->mainWindow();
+    win->show();
+    QCoreApplication::processEvents();
+}
+
+Database &ProgramTest::db()
+{
+    if (!m_prepared)
+        prepareDatabase();
+    return *m_db;
+}
+
+QVariant ProgramTest::scalar(const QString &sql)
+{
+    QSqlQuery q = db().exec(sql);
+    return q.next() ? q.value(0) : QVariant();
 }

@@ -66,5 +66,43 @@ void openSqlite(Database &db, const QString &file = QStringLiteral("tersolins.db
 void writeSqliteIni(const QString &language = QStringLiteral("Greek"));
 
 // Runs the body once for each engine; used by TEST_P fixtures.
-enum class Engine { SQLite, MySQL };
-std::string engineName(const ::testing::TestParamInfo<Engine> &info);
+enum class DbEngine { SQLite, MySQL };
+std::string engineName(const ::testing::TestParamInfo<DbEngine> &info);
+
+class Tersolins;
+class TfrmCleaning;
+
+// The whole program started on a fresh database of the given engine, in a fresh
+// working directory: User.ini written for a normal start, the lasting windows
+// created in their order and the main window shown. For MySQL each test gets a
+// database of its own, named after the test.
+class ProgramTest : public TempDirTest, public ::testing::WithParamInterface<DbEngine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Creates the database and User.ini without starting the program (to seed data first).
+    void prepareDatabase(const QString &language = QStringLiteral("Greek"));
+    // Starts the program (createWindows + show); prepareDatabase() first if not done.
+    void startProgram();
+    // A connection of the test's own to the same database, for seeding and checking.
+    Database &db();
+    // Runs one SQL statement on the test's connection; returns the first column of the first row.
+    QVariant scalar(const QString &sql);
+    DbEngine engine() const { return GetParam(); }
+
+    Tersolins *program = nullptr;
+    TfrmCleaning *win = nullptr;
+    QString mysqlDbName;
+private:
+    Database *m_db = nullptr;
+    bool m_prepared = false;
+};
+
+#define INSTANTIATE_ENGINES(Fixture) \
+    INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::Values(DbEngine::SQLite, DbEngine::MySQL), engineName)
+
+// Readable failure output for Qt texts.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+QT_END_NAMESPACE
