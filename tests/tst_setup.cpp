@@ -6,6 +6,8 @@
 #include "MySqlSetup.h"
 #include "PasswordProtect.h"
 #include "SetupMySQL.h"
+#include "Tersolins.h"
+#include "Varduna.h"
 #include "firsttime.h"
 
 #include <QFile>
@@ -31,9 +33,6 @@ T *child(QWidget &parent, const char *name)
 QString labelText(QWidget &parent, const char *name) { return child<QLabel>(parent, name)->text(); }
 QString buttonText(QWidget &parent, const char *name) { return child<QAbstractButton>(parent, name)->text(); }
 QLineEdit *edit(QWidget &parent, const char *name) { return child<QLineEdit>(parent, name); }
-
-// Lists compared as text, so that a failure shows them readably.
-std::string lines(const QStringList &list) { return list.join(QLatin1Char('\n')).toStdString(); }
 
 }
 
@@ -110,7 +109,7 @@ TEST(NameCheck, statementsGrantTheOwnDatabaseOnlyAndSetThePasswordOnce)
         QStringLiteral("CREATE DATABASE hotel"),
         QStringLiteral("USE hotel"),
     };
-    EXPECT_EQ(lines(statements), lines(expected));
+    EXPECT_EQ(statements, expected);
 }
 
 // --- The first-start dialog ----------------------------------------------------
@@ -226,8 +225,8 @@ TEST_F(SetupDialogTest, validateNameShowsItsMessageInTheDialogsLanguage)
     EXPECT_FALSE(dlg.ValidateName(QStringLiteral("pass_9"), false));
     dlg.FEnglish = true;
     EXPECT_FALSE(dlg.ValidateName(QStringLiteral("Ελλάδα"), true));
-    EXPECT_EQ(lines(prompter.messages), lines({QStringLiteral("Άκυρος χαρακτήρας στο pass_9"),
-                                                QStringLiteral("Invalid character in Ελλάδα")}));
+    EXPECT_EQ(prompter.messages, (QStringList{QStringLiteral("Άκυρος χαρακτήρας στο pass_9"),
+                                              QStringLiteral("Invalid character in Ελλάδα")}));
 }
 
 TEST_F(SetupDialogTest, aServerWithAnInvalidCharacterIsRefusedBeforeConnecting)
@@ -237,10 +236,17 @@ TEST_F(SetupDialogTest, aServerWithAnInvalidCharacterIsRefusedBeforeConnecting)
     dlg.FormShow();
     edit(dlg, "edServer")->setText(QStringLiteral("  db host\t"));
     dlg.btConnectClick();
-    EXPECT_EQ(lines(prompter.messages), lines({QStringLiteral("Invalid character in db host")}));
+    EXPECT_EQ(prompter.messages, (QStringList{QStringLiteral("Invalid character in db host")}));
     EXPECT_EQ(dlg.FServer, QStringLiteral("db host"));
     EXPECT_TRUE(child<QPushButton>(dlg, "btConnect")->isEnabled());
     EXPECT_TRUE(edit(dlg, "edServer")->isEnabled());
+}
+
+TEST_F(SetupDialogTest, theSettingsFileMayPresetTheProposedPassword)
+{
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]{9}$")).match(MySqlSetup::proposedPassword()).hasMatch());
+    writeFile(QStringLiteral("User.ini"), "[Setup]\r\nDefaultPassword=preset_pw\r\n");
+    EXPECT_EQ(MySqlSetup::proposedPassword(), QStringLiteral("preset_pw"));
 }
 
 // --- The MySQL set-up against the private MariaDB -----------------------------
@@ -321,7 +327,7 @@ TEST_F(SetupMySqlTest, createMakesAnAccountWithItsOwnDatabaseAndTheTables)
     fill(dlg, QStringLiteral(" ") + Account, QStringLiteral("Pass_word9 "), DbName);
     prompter.yesNoAnswers = {true};
     dlg.btCreateClick();
-    EXPECT_EQ(lines(prompter.questions), lines({QStringLiteral("ΚΙΝΔΥΝΟΣ!!!|Αν υπάρχει ίδη βάση δεδομένων θα διαγραφτεί. Να προχωρήσω;")}));
+    EXPECT_EQ(prompter.questions, (QStringList{QStringLiteral("ΚΙΝΔΥΝΟΣ!!!|Αν υπάρχει ίδη βάση δεδομένων θα διαγραφτεί. Να προχωρήσω;")}));
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_TRUE(dlg.FCreated);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -339,8 +345,8 @@ TEST_F(SetupMySqlTest, createMakesAnAccountWithItsOwnDatabaseAndTheTables)
     QStringList names;
     while (tables.next())
         names << tables.value(0).toString();
-    EXPECT_EQ(lines(names), lines({QStringLiteral("archive"), QStringLiteral("cleaning"), QStringLiteral("departures"),
-                                   QStringLiteral("rooms")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("archive"), QStringLiteral("cleaning"), QStringLiteral("departures"),
+                                  QStringLiteral("rooms")}));
     EXPECT_EQ(own.execute(QStringLiteral("INSERT INTO rooms (room_number, room_pax) VALUES (:room, 2)"),
                           {{"room", QStringLiteral("101")}}), 1);
 
@@ -349,8 +355,8 @@ TEST_F(SetupMySqlTest, createMakesAnAccountWithItsOwnDatabaseAndTheTables)
     QStringList grantLines;
     while (grants.next())
         grantLines << grants.value(0).toString();
-    EXPECT_EQ(grantLines.filter(QStringLiteral("ALL PRIVILEGES ON `tstsetup_db`.*")).size(), 1) << lines(grantLines);
-    EXPECT_TRUE(grantLines.filter(QStringLiteral("PRIVILEGES ON *.*")).isEmpty()) << lines(grantLines);
+    EXPECT_EQ(grantLines.filter(QStringLiteral("ALL PRIVILEGES ON `tstsetup_db`.*")).size(), 1) << grantLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(grantLines.filter(QStringLiteral("PRIVILEGES ON *.*")).isEmpty()) << grantLines.join(QLatin1Char('\n')).toStdString();
     Database other(QStringLiteral("tst-setup-other"));
     EXPECT_THROW(other.open(QStringLiteral("MySQL"), dlg.FServer, dlg.FUserName, dlg.FPassword, QStringLiteral("mysql")), DbError);
     EXPECT_THROW(own.executeRaw(QStringLiteral("CREATE DATABASE tstsetup_other")), DbError);
@@ -365,7 +371,7 @@ TEST_F(SetupMySqlTest, aRefusedNameLeavesItConnectedAndACorrectedOneRunsEverythi
     prompter.yesNoAnswers = {true};
     dlg.btCreateClick();
     // One message per attempt: the later names are read but not tested.
-    EXPECT_EQ(lines(prompter.messages), lines({QStringLiteral("Invalid character in account1")}));
+    EXPECT_EQ(prompter.messages, (QStringList{QStringLiteral("Invalid character in account1")}));
     EXPECT_TRUE(prompter.questions.isEmpty());
     EXPECT_EQ(dlg.FDatabaseName, QStringLiteral("bad-db"));
     expectConnectedState(dlg);
@@ -385,7 +391,7 @@ TEST_F(SetupMySqlTest, aRefusedNameLeavesItConnectedAndACorrectedOneRunsEverythi
 
     fill(dlg, Account, QStringLiteral("pw_1"), DbName);
     dlg.btCreateClick();
-    EXPECT_EQ(lines(prompter.questions), lines({QStringLiteral("WARNING!!!|Database exist. Continue?")}));
+    EXPECT_EQ(prompter.questions, (QStringList{QStringLiteral("WARNING!!!|Database exist. Continue?")}));
     EXPECT_TRUE(dlg.FCreated);
     EXPECT_TRUE(accountExists());
 }
@@ -445,6 +451,46 @@ TEST_F(SetupMySqlTest, aFailedConnectionIsReportedAndLeavesItOpened)
     EXPECT_FALSE(child<QPushButton>(dlg, "btCreate")->isEnabled());
     EXPECT_TRUE(edit(dlg, "edServer")->isEnabled());
     EXPECT_TRUE(edit(dlg, "edDatabase")->isHidden());
+}
+
+TEST_F(SetupMySqlTest, aNetworkFirstStartWritesTheNewAccountWithItsPasswordSealed)
+{
+    PasswordProtect::setKeyFilePath(path(QStringLiteral("secret.key")));
+    prompter.dialogHandlers.push_back([](QDialog &d) {
+        auto &first = static_cast<TdlgFirstTime &>(d);
+        child<QRadioButton>(first, "rbgDatabaseItem1")->click();
+        first.btOKClick();
+        return first.result();
+    });
+    prompter.dialogHandlers.push_back([this](QDialog &d) {
+        auto &setup = static_cast<TdlgSetupMySQL &>(d);
+        EXPECT_FALSE(setup.FEnglish);
+        EXPECT_EQ(setup.FUserName, QStringLiteral("root"));
+        EXPECT_EQ(setup.FDatabaseName, QStringLiteral("tersolins"));
+        setup.FormShow();
+        edit(setup, "edServer")->setText(TestMariaDb::server());
+        edit(setup, "edUsername")->setText(TestMariaDb::adminUser());
+        edit(setup, "edPassword")->setText(TestMariaDb::adminPassword());
+        setup.btConnectClick();
+        fill(setup, Account, QStringLiteral("Net_pass7"), DbName);
+        prompter.yesNoAnswers = {true};
+        setup.btCreateClick();
+        return setup.result();
+    });
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    EXPECT_EQ(prompter.dialogs, (QStringList{QStringLiteral("dlgFirstTime"), QStringLiteral("dlgSetupMySQL")}));
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Το αρχείο δημιουργήθηκε επιτυχώς!")});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+    const QString ini = QString::fromUtf8(readFile(QStringLiteral("User.ini")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("[MySQL]\nServer=") + TestMariaDb::server() + QStringLiteral("\nUsername=")
+                             + Account + QStringLiteral("\nPassword=enc:"))) << ini.toStdString();
+    EXPECT_FALSE(ini.contains(QStringLiteral("Net_pass7")));
+    EXPECT_FALSE(ini.contains(TestMariaDb::adminPassword()));
+    program.mainWindow()->show();
+    EXPECT_EQ(program.mainWindow()->windowTitle(), QStringLiteral("Varduna - Δίκτυο"));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+    PasswordProtect::setKeyFilePath(QString());
 }
 
 // --- The stored database password ----------------------------------------------
