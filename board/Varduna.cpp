@@ -77,13 +77,7 @@ void TfrmCleaning::runHandler(Handler handler, QAction *Sender)
 
 void TfrmCleaning::runGuarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const AppError &e) {
-        Prompts::get().showError(e.message());
-    } catch (const std::exception &e) {
-        Prompts::get().showError(QString::fromUtf8(e.what()));
-    }
+    Prompts::runGuarded(work);
 }
 
 void TfrmCleaning::showEvent(QShowEvent *event)
