@@ -11,7 +11,7 @@
 using namespace BoardCells;
 
 namespace {
-const double D = 45361;   // 10 March 2024
+const double D = DateValue::fromDate(QDate(2024, 3, 10));
 const double Today = D + 3;
 }
 

@@ -101,7 +101,7 @@ class Checks : public ProgramTest {
 protected:
     QStringList checkMessages(const QString &language)
     {
-        const double d = 45361;
+        const double d = DateValue::fromDate(QDate(2024, 3, 10));
         prepareDatabase(language);
         startProgram();
         win->actionNamed("mnCheckTersolins1")->trigger();
@@ -139,8 +139,9 @@ TEST_P(Checks, StatusCountsFreeAndOccupiedRooms)
     prepareDatabase(QStringLiteral("English"));
     startProgram();
     win->actionNamed("mnRoomsStatus1")->trigger();
-    for (int i = 1; i <= 10; ++i)
-        addRoom(db(), QString::number(i), i <= 3 ? 45361 + i : 0, i <= 3 ? 45370 : 0);   // one booking lies ahead
+    const double today = DateValue::today();
+    for (int i = 1; i <= 10; ++i)   // three booked, one of them arriving tomorrow
+        addRoom(db(), QString::number(i), i <= 3 ? today - 2 + i : 0, i <= 3 ? today + 5 : 0);
     win->LoadRooms();
     win->actionNamed("mnRoomsStatus1")->trigger();
     Globals::Language = QStringLiteral("Greek");

@@ -15,7 +15,7 @@
 using namespace BoardCells;
 
 namespace {
-const double D = 45361;   // 10 March 2024
+const double D = DateValue::fromDate(QDate(2024, 3, 10));
 }
 
 // Room 101 stays from D to D+4, room 102 from D+1 to D+3.

@@ -20,12 +20,6 @@ QVector<CleaningRow> readRows(QSqlQuery &q)
     return rows;
 }
 
-// A text parameter: an empty note is stored as '', never as NULL.
-QString text(const QString &value)
-{
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
 std::optional<CleaningRow> firstRow(QSqlQuery q)
 {
     const QVector<CleaningRow> rows = readRows(q);
@@ -48,7 +42,7 @@ void CleaningTable::insert(const QString &room, double day, int action, const QS
     m_db.execute(QStringLiteral(
         "INSERT INTO cleaning ( room_number, cleaning_date, cleaning_action, cleaning_note ) "
         "VALUES ( :room_number, :cleaning_date, :cleaning_action, :cleaning_note )"),
-        {{"room_number", room}, {"cleaning_date", day}, {"cleaning_action", qint32(action)}, {"cleaning_note", text(note)}});
+        {{"room_number", room}, {"cleaning_date", day}, {"cleaning_action", qint32(action)}, {"cleaning_note", note}});
 }
 
 void CleaningTable::setAction(int actionId, int action)
@@ -60,7 +54,7 @@ void CleaningTable::setAction(int actionId, int action)
 void CleaningTable::setNote(int actionId, const QString &note)
 {
     m_db.execute(QStringLiteral("UPDATE cleaning SET cleaning_note = :cleaning_note WHERE action_id = :action_id"),
-                 {{"cleaning_note", text(note)}, {"action_id", qint32(actionId)}});
+                 {{"cleaning_note", note}, {"action_id", qint32(actionId)}});
 }
 
 void CleaningTable::remove(int actionId)

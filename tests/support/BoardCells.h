@@ -21,7 +21,7 @@ inline void addRow(Database &db, const QString &room, double day, int code, cons
 {
     db.execute(QStringLiteral("INSERT INTO cleaning ( room_number, cleaning_date, cleaning_action, cleaning_note ) "
                               "VALUES ( :room_number, :cleaning_date, :cleaning_action, :cleaning_note )"),
-               {{"room_number", room}, {"cleaning_date", day}, {"cleaning_action", code}, {"cleaning_note", note.isNull() ? QStringLiteral("") : note}});
+               {{"room_number", room}, {"cleaning_date", day}, {"cleaning_action", code}, {"cleaning_note", note}});
 }
 
 // One column of a room's row of the day; invalid when the day has no row.
