@@ -33,7 +33,6 @@ public:
     const RoomTable &rooms() const { return FRooms; }
     BoardModel &boardModel() { return m_board; }
     QTableView *dbgNotes() const;
-    const NotesListModel &notesList() const { return m_notes; }
 
     // Handlers of the menu items: each takes the item that was chosen.
     using Handler = void (TfrmCleaning::*)(QAction *Sender);
