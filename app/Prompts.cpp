@@ -61,7 +61,7 @@ void install(Prompter *prompter)
     current = prompter;
 }
 
-void reportErrors(const std::function<void()> &work)
+void runGuarded(const std::function<void()> &work)
 {
     try {
         work();

@@ -26,7 +26,7 @@ namespace Prompts {
 Prompter &get();
 // Installs another prompter (tests); nullptr returns to the real dialogs.
 void install(Prompter *prompter);
-// Runs work as the event loop runs a handler: an error it lets go is reported
-// with showError, and the program carries on.
-void reportErrors(const std::function<void()> &work);
+// Runs a dialog's handler as the event loop would: an error it lets go is
+// reported with showError and the dialog goes on.
+void runGuarded(const std::function<void()> &work);
 }

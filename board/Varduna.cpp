@@ -33,6 +33,7 @@ TfrmCleaning::TfrmCleaning(QWidget *parent)
         if (m_notesPopup)
             m_notesPopup->popup(ui->dbgNotes->viewport()->mapToGlobal(pos));
     });
+    setupNotesPage();
     buildMenus();
     installMenus(menuNamed("mnTersolinsGr"), menuNamed("popTersolinsGr"), menuNamed("popTersolinsNotesGr"));
     if (!frmCleaning)
@@ -76,7 +77,7 @@ void TfrmCleaning::runHandler(Handler handler, QAction *Sender)
 
 void TfrmCleaning::runGuarded(const std::function<void()> &work)
 {
-    Prompts::reportErrors(work);
+    Prompts::runGuarded(work);
 }
 
 void TfrmCleaning::showEvent(QShowEvent *event)
@@ -99,6 +100,7 @@ void TfrmCleaning::FormShow()
 {
     ui->PageControl1->setCurrentWidget(ui->tabTersolins);
     FToday = DateValue::today();
+    reloadNotes();
     Globals::SortBy = 1;
     actionNamed("mnSortByArrival")->setChecked(true);
     actionNamed("mnSortByDeparture")->setChecked(false);

@@ -24,7 +24,7 @@ TfrmDates::TfrmDates(Database &conn, QWidget *parent)
     connect(ui->dtpArrival, &QDateEdit::dateChanged, this, [this] { edDaysChange(); });
     connect(ui->dtpDeparture, &QDateEdit::dateChanged, this, [this] { dtpDepartureChange(); });
     connect(ui->dblupRooms, qOverload<int>(&QComboBox::activated), this,
-            [this] { Prompts::reportErrors([this] { dblupRoomsSelect(); }); });
+            [this] { Prompts::runGuarded([this] { dblupRoomsSelect(); }); });
     connect(ui->btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     FormCreate();
     if (!frmDates)

@@ -183,7 +183,7 @@ void TfrmRooms::btnNewRoomClick()
     ui->edNewRoom->clear();
     if (typed.trimmed().isEmpty())
         return;
-    Prompts::reportErrors([&] {
+    Prompts::runGuarded([&] {
         changeThenReopen([&] { RoomsStore::addRoom(m_conn, typed, ui->edPax->value()); });
         ui->edNewRoom->setFocus();
     });
@@ -195,12 +195,12 @@ void TfrmRooms::btDeleteClick()
     const QString room = m_list->numberAt(ui->DBGrid1->currentIndex().row());
     if (!Prompts::get().askYesNo(BookingTexts::roomsDeleteCaption(), BookingTexts::roomsDeleteQuestion()))
         return;
-    Prompts::reportErrors([&] { changeThenReopen([&] { RoomsStore::deleteRoom(m_conn, room); }); });
+    Prompts::runGuarded([&] { changeThenReopen([&] { RoomsStore::deleteRoom(m_conn, room); }); });
 }
 
 bool TfrmRooms::renumber(int row, const QString &typedNumber)
 {
     bool changed = false;
-    Prompts::reportErrors([&] { changed = RoomsStore::renumberRoom(m_conn, m_list->room(row), typedNumber); });
+    Prompts::runGuarded([&] { changed = RoomsStore::renumberRoom(m_conn, m_list->room(row), typedNumber); });
     return changed;
 }

@@ -53,7 +53,7 @@ TEST_P(RoomChangeTest, MovesAStayThatBeganEarlierWithItsActions)
     EXPECT_EQ(cleaningOf("30"), (QStringList{"-1:0:", "0:4:", "1:2:later"}));
     EXPECT_TRUE(cleaningOf("12").isEmpty());
     EXPECT_EQ(dump("archive").size(), 1);
-    EXPECT_EQ(cellOf("30", today), Globals::RoomChangeLabel);
+    EXPECT_EQ(BoardCells::textOf(win, "30", today), Globals::RoomChangeLabel);
     EXPECT_EQ(win->sgrdCleaning()->Col(), col);
     EXPECT_EQ(win->sgrdCleaning()->Row(), row);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();

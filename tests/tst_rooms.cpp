@@ -161,7 +161,7 @@ TEST_P(RoomsEditor, RenumberingCarriesTheActionsButNotTheHistory)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM departures WHERE room_number = '12'").toInt(), 1);
     // The board shows the room under its new number with its actions.
     EXPECT_EQ(boardRooms(), QStringList{"15"});
-    EXPECT_EQ(cellOf("15", today), QStringLiteral("*Π"));
+    EXPECT_EQ(BoardCells::textOf(win, "15", today), QStringLiteral("*Π"));
     EXPECT_EQ(cleaningOf("15").size(), 2);
 }
 

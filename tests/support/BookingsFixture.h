@@ -3,6 +3,7 @@
 // program on both engines with helpers to seed rooms, stays and actions, to
 // compare the tables before and after, and to make a chosen statement fail.
 #include "TestSupport.h"
+#include "BoardCells.h"
 #include "BoardGrid.h"
 #include "Database.h"
 #include "DateValue.h"
@@ -43,10 +44,9 @@ protected:
                       {"a", arrival}, {"dep", departure}});
     }
 
-    void addCleaning(const QString &room, double day, int code, const QString &note = QStringLiteral(""))
+    void addCleaning(const QString &room, double day, int code, const QString &note = QString())
     {
-        db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                     "VALUES (:r, :d, :c, :n)", {{"r", room}, {"d", day}, {"c", code}, {"n", note}});
+        BoardCells::addRow(db(), room, day, code, note);
     }
 
     // "day:code:note" of each cleaning row of a room, by day.
@@ -115,23 +115,8 @@ protected:
     // Selects the board cell of a room on a day.
     void selectCell(const QString &room, double day)
     {
-        const int line = boardRooms().indexOf(room) + 1;
-        ASSERT_GT(line, 0) << room.toStdString();
-        const int dayIndex = int(day - win->rooms().firstDate()) + 1;
-        BoardGrid *grid = win->sgrdCleaning();
-        if (Globals::OrientVertical)
-            grid->select(line, dayIndex);
-        else
-            grid->select(dayIndex, line);
-    }
-
-    // The board's text of a room on a day.
-    QString cellOf(const QString &room, double day) const
-    {
-        const int line = boardRooms().indexOf(room) + 1;
-        const int dayIndex = int(day - win->rooms().firstDate()) + 1;
-        const BoardGrid *grid = win->sgrdCleaning();
-        return Globals::OrientVertical ? grid->Cells(line, dayIndex) : grid->Cells(dayIndex, line);
+        ASSERT_TRUE(boardRooms().contains(room)) << room.toStdString();
+        BoardCells::select(win, room, day);
     }
 
     template <typename T>
