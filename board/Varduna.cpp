@@ -33,6 +33,7 @@ TfrmCleaning::TfrmCleaning(QWidget *parent)
         if (m_notesPopup)
             m_notesPopup->popup(ui->dbgNotes->viewport()->mapToGlobal(pos));
     });
+    setupNotesPage();
     buildMenus();
     installMenus(menuNamed("mnTersolinsGr"), menuNamed("popTersolinsGr"), menuNamed("popTersolinsNotesGr"));
     if (!frmCleaning)
@@ -76,13 +77,7 @@ void TfrmCleaning::runHandler(Handler handler, QAction *Sender)
 
 void TfrmCleaning::runGuarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const AppError &e) {
-        Prompts::get().showError(e.message());
-    } catch (const std::exception &e) {
-        Prompts::get().showError(QString::fromUtf8(e.what()));
-    }
+    Prompts::runGuarded(work);
 }
 
 void TfrmCleaning::showEvent(QShowEvent *event)
@@ -105,6 +100,7 @@ void TfrmCleaning::FormShow()
 {
     ui->PageControl1->setCurrentWidget(ui->tabTersolins);
     FToday = DateValue::today();
+    reloadNotes();
     Globals::SortBy = 1;
     actionNamed("mnSortByArrival")->setChecked(true);
     actionNamed("mnSortByDeparture")->setChecked(false);

@@ -2,6 +2,7 @@
 #include "BoardModel.h"
 #include "DailyReport.h"
 #include "Database.h"
+#include "NotesListModel.h"
 #include "RoomTable.h"
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QTableView;
 class BoardGrid;
 namespace Ui { class TfrmCleaning; }
 
@@ -31,6 +33,7 @@ public:
     BoardGrid *sgrdCleaning() const;
     const RoomTable &rooms() const { return FRooms; }
     BoardModel &boardModel() { return m_board; }
+    QTableView *dbgNotes() const;
 
     // Handlers of the menu items: each takes the item that was chosen.
     using Handler = void (TfrmCleaning::*)(QAction *Sender);
@@ -40,6 +43,24 @@ public:
     void mnDatabaseChangeClick(QAction *Sender);
     void mnLanguageClick(QAction *Sender);
     void SortRoomsBy(QAction *Sender);
+    // Cleaning actions, empty-day check and room status
+    void popCleaningAction(QAction *Sender);
+    void mnCancelAllClick(QAction *Sender);
+    void mnCheckTersolinsClick(QAction *Sender);
+    void mnRoomsStatusClick(QAction *Sender);
+    // Notes on the board and the notes page
+    void mnNotesInsertModifyDeleteClick(QAction *Sender);
+    void mnNoteViewClick(QAction *Sender);
+    void mnNotesModifyFromNotesClick(QAction *Sender);
+    void mnNotesDeleteFromNotesClick(QAction *Sender);
+    void PageControl1Change();
+    // Rooms and bookings: the rooms editor, bookings, room change, departures
+    void mnFileRoomsClick(QAction *Sender);
+    void mnArrivalClick(QAction *Sender);
+    void mnBookingChangeClick(QAction *Sender);
+    void mnCancelArrivalClick(QAction *Sender);
+    void mnRoomChangeClick(QAction *Sender);
+    void mnDepartureClick(QAction *Sender);
     // History and daily report (records)
     void mnArchiveViewClick(QAction *Sender);
     void mnArchiveDeleteClick(QAction *Sender);
@@ -72,6 +93,10 @@ private:
     void setEngineCaption();
     // Puts a main menu into the menu bar and pop-up menus on the two grids.
     void installMenus(QMenu *mainMenu, QMenu *gridPopup, QMenu *notesPopup);
+    // The notes page: its grid over the notes list, and the list read anew.
+    void setupNotesPage();
+    void reloadNotes();
+    int currentNoteRow() const;
 
 public:
     QMenu *menuNamed(const char *name) const;
@@ -85,6 +110,7 @@ private:
     Database m_conn{QStringLiteral("UniConn")};
     RoomTable FRooms;
     BoardModel m_board;
+    NotesListModel m_notes;
     QString m_orderBy;
     DailyReport::Data FReport;
     bool m_closed = false;

@@ -47,7 +47,7 @@ std::vector<HeadingDef> boardMenu()
             Sep,
             {"mnPrinters", "mnPrinters1", "Εκτυπωτές", "Printers", 0, nullptr, nullptr, nullptr},
             {"mnColors", "mnColors1", "Χρώματα", "Colours", 0, nullptr, nullptr, nullptr},
-            {"mnFileRooms", "mnFileRooms1", "Δωμάτια", "Rooms", 0, nullptr, nullptr, nullptr},
+            {"mnFileRooms", "mnFileRooms1", "Δωμάτια", "Rooms", 0, nullptr, nullptr, &TfrmCleaning::mnFileRoomsClick},
             Sep,
             {"mnDatabaseChange", "DatabaseChange1", "Αλλαγή αρχείου", "Change file", 0, nullptr, nullptr, &TfrmCleaning::mnDatabaseChangeClick},
             {"mnFileExport", "mnExport1", "Εξαγωγή αρχείου", "Export file", 0, nullptr, nullptr, nullptr},
@@ -57,39 +57,39 @@ std::vector<HeadingDef> boardMenu()
             {"mnFileExit", "mnFileExit1", "Έξοδος", "Exit", 0, nullptr, nullptr, &TfrmCleaning::mnFileExitClick},
         }},
         {"mnRooms", "mnRooms1", "Κρατήσεις", "Bookings", nullptr, nullptr, {
-            {"mnArrival", "mnArrival1", "Άφιξη", "Arrival", 0, "F2", "F2", nullptr},
-            {"mnDeparture", "mnDeparture1", "Αναχώρηση", "Departure", 0, "F3", "F3", nullptr},
-            {"mnCancelArrival", "mnCancelArrival1", "Ακύρωση άφιξης", "Cancel arrival", 0, nullptr, nullptr, nullptr},
-            {"mnDelayArrival", "mnDelayArrival1", "Καθυστερημένη άφιξη", "Delay arrival", 6, nullptr, nullptr, nullptr},
-            {"mnEarlyDeparture", "mnEarlyDeparture1", "Πρόωρη αναχώρηση", "Early departure", 7, nullptr, nullptr, nullptr},
+            {"mnArrival", "mnArrival1", "Άφιξη", "Arrival", 0, "F2", "F2", &TfrmCleaning::mnArrivalClick},
+            {"mnDeparture", "mnDeparture1", "Αναχώρηση", "Departure", 0, "F3", "F3", &TfrmCleaning::mnDepartureClick},
+            {"mnCancelArrival", "mnCancelArrival1", "Ακύρωση άφιξης", "Cancel arrival", 0, nullptr, nullptr, &TfrmCleaning::mnCancelArrivalClick},
+            {"mnDelayArrival", "mnDelayArrival1", "Καθυστερημένη άφιξη", "Delay arrival", 6, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
+            {"mnEarlyDeparture", "mnEarlyDeparture1", "Πρόωρη αναχώρηση", "Early departure", 7, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
             Sep,
-            {"mnBookingChange", "mnBookingChange1", "Αλλαγή κράτησης", "Change booking", 0, nullptr, nullptr, nullptr},
-            {"mnRoomChange", "mnRoomChange1", "Αλλαγή δωματίου", "Change room", 0, nullptr, nullptr, nullptr},
+            {"mnBookingChange", "mnBookingChange1", "Αλλαγή κράτησης", "Change booking", 0, nullptr, nullptr, &TfrmCleaning::mnBookingChangeClick},
+            {"mnRoomChange", "mnRoomChange1", "Αλλαγή δωματίου", "Change room", 0, nullptr, nullptr, &TfrmCleaning::mnRoomChangeClick},
             Sep,
-            {"mnRoomsStatus", "mnRoomsStatus1", "Κατάσταση δωματίων", "Rooms status", 0, nullptr, nullptr, nullptr},
+            {"mnRoomsStatus", "mnRoomsStatus1", "Κατάσταση δωματίων", "Rooms status", 0, nullptr, nullptr, &TfrmCleaning::mnRoomsStatusClick},
         }},
         {"mnRoomCleaning", "mnRoomCleaning1", "Δωμάτιο", "Room", "K", nullptr, {
-            {"mnCleaning", "mnCleaning1", "Καθάρισμα", "Cleaning", 1, "K", "C", nullptr},
-            {"mnTowels", "mnTowels1", "Πετσέτες", "Towels", 2, "P", "T", nullptr},
-            {"mnSheets", "mnSheets1", "Σεντόνια", "Sheets", 3, "S", "S", nullptr},
-            {"mnTowelsSheets", "mnTowelsSheets1", "Πετσέτες/Σεντόνια", "Towels/Sheets", 4, "A", "A", nullptr},
-            {"mnDayCancel", "mnDayCancel1", "Ακύρωση ημέρας", "Cancel day", 5, "F6", "F6", nullptr},
-            {"mnCancelAll", "mnCancelAll1", "Ακύρωση όλων", "Cancel all", 1, "F7", "F7", nullptr},
-            {"mnCancelFromTomorrow", "mnCancelFromTomorrow1", "Ακύρωση από σήμερα", "Cancel all from today", 2, "F8", "F8", nullptr},
+            {"mnCleaning", "mnCleaning1", "Καθάρισμα", "Cleaning", 1, "K", "C", &TfrmCleaning::popCleaningAction},
+            {"mnTowels", "mnTowels1", "Πετσέτες", "Towels", 2, "P", "T", &TfrmCleaning::popCleaningAction},
+            {"mnSheets", "mnSheets1", "Σεντόνια", "Sheets", 3, "S", "S", &TfrmCleaning::popCleaningAction},
+            {"mnTowelsSheets", "mnTowelsSheets1", "Πετσέτες/Σεντόνια", "Towels/Sheets", 4, "A", "A", &TfrmCleaning::popCleaningAction},
+            {"mnDayCancel", "mnDayCancel1", "Ακύρωση ημέρας", "Cancel day", 5, "F6", "F6", &TfrmCleaning::popCleaningAction},
+            {"mnCancelAll", "mnCancelAll1", "Ακύρωση όλων", "Cancel all", 1, "F7", "F7", &TfrmCleaning::mnCancelAllClick},
+            {"mnCancelFromTomorrow", "mnCancelFromTomorrow1", "Ακύρωση από σήμερα", "Cancel all from today", 2, "F8", "F8", &TfrmCleaning::mnCancelAllClick},
             Sep,
-            {"mnDeny", "mnDeny1", "Άρνηση", "Deny cleaning", 20, "F5", "F5", nullptr},
+            {"mnDeny", "mnDeny1", "Άρνηση", "Deny cleaning", 20, "F5", "F5", &TfrmCleaning::popCleaningAction},
         }},
         {"mnGroup", "mnGroup1", "Δωμάτια", "Rooms", nullptr, nullptr, {
-            {"mnGroupClean", "mnGroupClean1", "Καθαρίσματα", "Tersolins", 11, "Ctrl+K", "Ctrl+C", nullptr},
-            {"mnGroupTowels", "mnGroupTowels1", "Πετσέτες", "Towels", 12, "Ctrl+P", "Ctrl+T", nullptr},
-            {"mnGroupSheets", "mnGroupSheets1", "Σεντόνια", "Sheets", 13, "Ctrl+S", "Ctrl+S", nullptr},
-            {"mnGroupChanges", "mnGroupChanges1", "Αλλαγές", "Towels/Sheets", 14, "Ctrl+A", "Ctrl+A", nullptr},
-            {"mnGroupCancel", "mnGroupCancel1", "Ακύρωση ημέρας όλων", "Cancel day", 15, nullptr, nullptr, nullptr},
+            {"mnGroupClean", "mnGroupClean1", "Καθαρίσματα", "Tersolins", 11, "Ctrl+K", "Ctrl+C", &TfrmCleaning::popCleaningAction},
+            {"mnGroupTowels", "mnGroupTowels1", "Πετσέτες", "Towels", 12, "Ctrl+P", "Ctrl+T", &TfrmCleaning::popCleaningAction},
+            {"mnGroupSheets", "mnGroupSheets1", "Σεντόνια", "Sheets", 13, "Ctrl+S", "Ctrl+S", &TfrmCleaning::popCleaningAction},
+            {"mnGroupChanges", "mnGroupChanges1", "Αλλαγές", "Towels/Sheets", 14, "Ctrl+A", "Ctrl+A", &TfrmCleaning::popCleaningAction},
+            {"mnGroupCancel", "mnGroupCancel1", "Ακύρωση ημέρας όλων", "Cancel day", 15, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
         }},
         {"mnNotes", "mnNotes1", "Σημειώσεις", "Notes", nullptr, nullptr, {
-            {"mnNotesView", "mnNotesView1", "Προβολή", "View", 0, nullptr, nullptr, nullptr},
-            {"mnNotesInsert", "mnNotesInsert1", "Εισαγωγή / Αλλαγή", "Insert/Modify", 1, nullptr, nullptr, nullptr},
-            {"mnNotesDelete", "mnNotesDelete1", "Διαγραφή", "Delete", 2, nullptr, nullptr, nullptr},
+            {"mnNotesView", "mnNotesView1", "Προβολή", "View", 0, nullptr, nullptr, &TfrmCleaning::mnNoteViewClick},
+            {"mnNotesInsert", "mnNotesInsert1", "Εισαγωγή / Αλλαγή", "Insert/Modify", 1, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
+            {"mnNotesDelete", "mnNotesDelete1", "Διαγραφή", "Delete", 2, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
         }},
         {"mnCleaningReport", "mnCleaningReport1", "Αναφορά", "Report", nullptr, nullptr, {
             {"mnCleaningReportToday", "mnCleaningReportToday1", "Σημερινών καθαρισμάτων", "Today tersolins", 1, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
@@ -108,7 +108,7 @@ std::vector<HeadingDef> boardMenu()
             {"mnOrientationVertical", "mnOrientationVertical1", "Κάθετος", "Vertical", 0, nullptr, nullptr, nullptr},
             {"mnOrientationHorizontal", "mnOrientationHorizontal1", "Οριζόντιος", "Horizontal", 0, nullptr, nullptr, nullptr},
         }},
-        {"mnCheckTersolins", "mnCheckTersolins1", "Έλεγχος", "Checkup", nullptr, nullptr, {}},
+        {"mnCheckTersolins", "mnCheckTersolins1", "Έλεγχος", "Checkup", nullptr, &TfrmCleaning::mnCheckTersolinsClick, {}},
         {"mnCleaningArchive", "mnCleaningArchive1", "Ιστορικό", "History", nullptr, nullptr, {
             {"mnArchiveView", "mnArchiveView1", "Προβολή", "View", 0, nullptr, nullptr, &TfrmCleaning::mnArchiveViewClick},
             Sep,
@@ -125,39 +125,39 @@ std::vector<HeadingDef> boardMenu()
 std::vector<HeadingDef> notesMenu()
 {
     return {
-        {"mnNotesPageModify", "mnNotesPageModify1", "Αλλαγή", "Modify", nullptr, nullptr, {}},
-        {"mnNotesPageDelete", "mnNotesPageDelete1", "Διαγραφή", "Delete", nullptr, nullptr, {}},
+        {"mnNotesPageModify", "mnNotesPageModify1", "Αλλαγή", "Modify", nullptr, &TfrmCleaning::mnNotesModifyFromNotesClick, {}},
+        {"mnNotesPageDelete", "mnNotesPageDelete1", "Διαγραφή", "Delete", nullptr, &TfrmCleaning::mnNotesDeleteFromNotesClick, {}},
     };
 }
 
 std::vector<ItemDef> boardPopup()
 {
     return {
-        {"popClean", "popClean1", "Καθάρισμα", "Cleaning", 1, "K", "C", nullptr},
-        {"popTowels", "popTowels1", "Πετσέτες", "Towels", 2, "P", "T", nullptr},
-        {"popSheets", "popSheets1", "Σεντόνια", "Sheets", 3, "S", "S", nullptr},
-        {"popChanges", "popChanges1", "Πετσέτες/Σεντόνια", "Towels/Sheets", 4, "A", "A", nullptr},
-        {"popCancel", "popCancel1", "Ακύρωση ημέρας", "Day cancel", 5, "F6", "F6", nullptr},
+        {"popClean", "popClean1", "Καθάρισμα", "Cleaning", 1, "K", "C", &TfrmCleaning::popCleaningAction},
+        {"popTowels", "popTowels1", "Πετσέτες", "Towels", 2, "P", "T", &TfrmCleaning::popCleaningAction},
+        {"popSheets", "popSheets1", "Σεντόνια", "Sheets", 3, "S", "S", &TfrmCleaning::popCleaningAction},
+        {"popChanges", "popChanges1", "Πετσέτες/Σεντόνια", "Towels/Sheets", 4, "A", "A", &TfrmCleaning::popCleaningAction},
+        {"popCancel", "popCancel1", "Ακύρωση ημέρας", "Day cancel", 5, "F6", "F6", &TfrmCleaning::popCleaningAction},
         Sep,
-        {"popGroupClean", "popGroupClean1", "Ομδ Καθαρίσματα", "Group Tersolins", 11, "Ctrl+K", "Ctrl+C", nullptr},
-        {"popGroupTowels", "popGroupTowels1", "Ομδ Πετσέτες", "Group Towels", 12, "Ctrl+P", "Ctrl+T", nullptr},
-        {"popGroupSheets", "popGroupSheets1", "Ομδ Σεντόνια", "Group Sheets", 13, "Ctrl+S", "Ctrl+S", nullptr},
-        {"popGroupChanges", "popGroupChanges1", "Ομδ Πετσέτες/Σεντόνια", "Group Towels/Sheets", 14, "Ctrl+A", "Ctrl+A", nullptr},
-        {"popGroupCancel", "popGroupCancel1", "Ομδ Ακύρωση ημέρας", "Group Day Cancel", 15, nullptr, nullptr, nullptr},
+        {"popGroupClean", "popGroupClean1", "Ομδ Καθαρίσματα", "Group Tersolins", 11, "Ctrl+K", "Ctrl+C", &TfrmCleaning::popCleaningAction},
+        {"popGroupTowels", "popGroupTowels1", "Ομδ Πετσέτες", "Group Towels", 12, "Ctrl+P", "Ctrl+T", &TfrmCleaning::popCleaningAction},
+        {"popGroupSheets", "popGroupSheets1", "Ομδ Σεντόνια", "Group Sheets", 13, "Ctrl+S", "Ctrl+S", &TfrmCleaning::popCleaningAction},
+        {"popGroupChanges", "popGroupChanges1", "Ομδ Πετσέτες/Σεντόνια", "Group Towels/Sheets", 14, "Ctrl+A", "Ctrl+A", &TfrmCleaning::popCleaningAction},
+        {"popGroupCancel", "popGroupCancel1", "Ομδ Ακύρωση ημέρας", "Group Day Cancel", 15, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
         Sep,
-        {"popCleaningDeny", "popCleaningDeny1", "Άρνηση", "Deny cleaning", 20, "F5", "F5", nullptr},
+        {"popCleaningDeny", "popCleaningDeny1", "Άρνηση", "Deny cleaning", 20, "F5", "F5", &TfrmCleaning::popCleaningAction},
         Sep,
-        {"popNotesView", "popNotesView1", "Προβολή σημείωσης", "Note View", 0, nullptr, nullptr, nullptr},
-        {"popNotesInsert", "popNotesInsert1", "Εισαγωγή / Αλλαγή σημείωσης", "Note Insert/Modify", 1, nullptr, nullptr, nullptr},
-        {"popNoteDelete", "popNoteDelete1", "Διαγραφή σημείωσης", "Note Delete", 2, nullptr, nullptr, nullptr},
+        {"popNotesView", "popNotesView1", "Προβολή σημείωσης", "Note View", 0, nullptr, nullptr, &TfrmCleaning::mnNoteViewClick},
+        {"popNotesInsert", "popNotesInsert1", "Εισαγωγή / Αλλαγή σημείωσης", "Note Insert/Modify", 1, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
+        {"popNoteDelete", "popNoteDelete1", "Διαγραφή σημείωσης", "Note Delete", 2, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
     };
 }
 
 std::vector<ItemDef> notesPopup()
 {
     return {
-        {"popNotesModify", "popNotesModify1", "Αλλαγή", "Modify", 0, nullptr, nullptr, nullptr},
-        {"popNotesDelete", "popNotesDelete1", "Διαγραφή", "Delete", 0, nullptr, nullptr, nullptr},
+        {"popNotesModify", "popNotesModify1", "Αλλαγή", "Modify", 0, nullptr, nullptr, &TfrmCleaning::mnNotesModifyFromNotesClick},
+        {"popNotesDelete", "popNotesDelete1", "Διαγραφή", "Delete", 0, nullptr, nullptr, &TfrmCleaning::mnNotesDeleteFromNotesClick},
     };
 }
 

@@ -1,5 +1,4 @@
 #include "CleaningArchive.h"
-#include "AppError.h"
 #include "ColorValue.h"
 #include "Database.h"
 #include "Globals.h"
@@ -69,13 +68,8 @@ TfrmArchive::TfrmArchive(Database &conn, QWidget *owner)
     ui->strgrdDates->verticalHeader()->setDefaultSectionSize(22);
     ui->strgrdDates->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->strgrdDates->horizontalHeader()->setDefaultSectionSize(100);
-    connect(ui->dblupRooms, qOverload<int>(&QComboBox::activated), this, [this] {
-        try {
-            dblupRoomsSelect();
-        } catch (const AppError &e) {
-            Prompts::get().showError(e.message());
-        }
-    });
+    connect(ui->dblupRooms, qOverload<int>(&QComboBox::activated), this,
+            [this] { Prompts::runGuarded([this] { dblupRoomsSelect(); }); });
     FormCreate();
     if (!frmArchive)
         frmArchive = this;
@@ -101,13 +95,8 @@ void TfrmArchive::FormCreate()
 void TfrmArchive::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    try {
-        FormShow();
-    } catch (const AppError &e) {
-        Prompts::get().showError(e.message());
-    }
+    if (!event->spontaneous())
+        Prompts::runGuarded([this] { FormShow(); });
 }
 
 void TfrmArchive::hideEvent(QHideEvent *event)

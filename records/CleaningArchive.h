@@ -12,7 +12,7 @@ namespace Ui { class TfrmArchive; }
 class TfrmArchive : public QDialog {
     Q_OBJECT
 public:
-    TfrmArchive(Database &conn, QWidget *owner = nullptr);
+    explicit TfrmArchive(Database &conn, QWidget *owner = nullptr);
     ~TfrmArchive() override;
 
     // Sets the captions of the language.

@@ -1,5 +1,4 @@
 #include "CleaningReport.h"
-#include "AppError.h"
 #include "Globals.h"
 #include "PrintLines.h"
 #include "Prompts.h"
@@ -94,7 +93,7 @@ TfrmCleaningReport::TfrmCleaningReport(QWidget *owner)
         ui->edNotes->setText(upper);
         ui->edNotes->setCursorPosition(position);
     });
-    connect(ui->imgPrinter, &QToolButton::clicked, this, &TfrmCleaningReport::btPrintClick);
+    connect(ui->imgPrinter, &QToolButton::clicked, this, [this] { Prompts::runGuarded([this] { btPrintClick(); }); });
     FormCreate();
 }
 
@@ -174,9 +173,5 @@ void TfrmCleaningReport::btPrintClick()
         input.memoLines[c] = ReportText::memoLines(cols[c].memo->toPlainText()).size();
     }
     input.notices = ReportText::memoLines(ui->memNotices->toPlainText());
-    try {
-        Globals::PrintLines(ui->cbPDF->isChecked(), QStringLiteral("Tersolins"), false, ReportText::lines(input));
-    } catch (const AppError &e) {
-        Prompts::get().showError(e.message());
-    }
+    Globals::PrintLines(ui->cbPDF->isChecked(), QStringLiteral("Tersolins"), false, ReportText::lines(input));
 }

@@ -23,7 +23,7 @@ public:
                        const QStringList &reportNotes);
     // Fills the column memos and their totals.
     void FormShow();
-    // Prints what the window shows; a printing error is reported and the window stays.
+    // Prints what the window shows; throws AppError when the printer cannot be used.
     void btPrintClick();
 
     double FReportDate = 0;
