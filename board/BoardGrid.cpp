@@ -4,6 +4,33 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Draws a cell as the grid prepares it, except that the board's own colours
+// win over the selection's: a selected marker keeps its background, a selected
+// action its text colour.
+class BoardDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected))
+            return;
+        const QVariant text = index.data(Qt::ForegroundRole);
+        if (text.canConvert<QBrush>())
+            option->palette.setBrush(QPalette::HighlightedText, qvariant_cast<QBrush>(text));
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QBrush>())
+            option->palette.setBrush(QPalette::Highlight, qvariant_cast<QBrush>(background));
+    }
+};
+
+}
 
 BoardGrid::BoardGrid(QWidget *parent)
     : QTableView(parent)
@@ -21,6 +48,15 @@ BoardGrid::BoardGrid(QWidget *parent)
     verticalHeader()->setFixedWidth(90);
     horizontalHeader()->setHighlightSections(true);
     verticalHeader()->setHighlightSections(true);
+    setItemDelegate(new BoardDelegate(this));
+}
+
+void BoardGrid::setSelectionColor(const QColor &color)
+{
+    QPalette p = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::Highlight, color);
+    setPalette(p);
 }
 
 void BoardGrid::setBoardModel(BoardModel *model)
@@ -68,11 +104,16 @@ int BoardGrid::LeftCol() const { return horizontalScrollBar()->value() + 1; }
 
 void BoardGrid::setTopRow(int row)
 {
+    // After a rebuild the view lays itself out later; the scroll range must be known now.
+    executeDelayedItemsLayout();
+    updateGeometries();
     verticalScrollBar()->setValue(qMax(0, row - 1));
 }
 
 void BoardGrid::setLeftCol(int col)
 {
+    executeDelayedItemsLayout();
+    updateGeometries();
     horizontalScrollBar()->setValue(qMax(0, col - 1));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "BoardColors.h"
 #include "BoardModel.h"
 #include "Database.h"
 #include "RoomTable.h"
@@ -10,6 +11,7 @@
 class QAction;
 class QMenu;
 class BoardGrid;
+class MenuShortcuts;
 namespace Ui { class TfrmCleaning; }
 
 // The main window: the cleaning board and its notes page.
@@ -39,6 +41,9 @@ public:
     void mnDatabaseChangeClick(QAction *Sender);
     void mnLanguageClick(QAction *Sender);
     void SortRoomsBy(QAction *Sender);
+    // Board drawing and orientation
+    void mnOrientationVerticalClick(QAction *Sender);
+    void mnOrientationHorizontalClick(QAction *Sender);
 
     // Runs a handler as the event loop would: an error it lets go is reported and the program goes on.
     void runHandler(Handler handler, QAction *Sender);
@@ -65,10 +70,18 @@ private:
     void setEngineCaption();
     // Puts a main menu into the menu bar and pop-up menus on the two grids.
     void installMenus(QMenu *mainMenu, QMenu *gridPopup, QMenu *notesPopup);
+    void installMenusForPage(bool notesPage);
+    void setOrientation(bool vertical);
 
 public:
     QMenu *menuNamed(const char *name) const;
     QAction *actionNamed(const char *name) const;
+    // The menus of the shown page in the current language: the board's or the
+    // notes page's main menu, and the pop-up menus of both grids.
+    void installMenusForPage();
+    // Ticks or unticks a Greek menu item and its English twin.
+    void setTicked(const char *greekName, bool ticked);
+    const BoardColors &boardColors() const { return m_colors; }
 
 private:
     QMenu *m_gridPopup = nullptr;
@@ -78,6 +91,8 @@ private:
     Database m_conn{QStringLiteral("UniConn")};
     RoomTable FRooms;
     BoardModel m_board;
+    BoardColors m_colors;
+    MenuShortcuts *m_shortcuts = nullptr;
     QString m_orderBy;
     bool m_closed = false;
 };

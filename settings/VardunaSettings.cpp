@@ -145,9 +145,8 @@ void TfrmCleaning::mnDatabaseChangeClick(QAction *)
 void TfrmCleaning::SetLanguage()
 {
     const bool greek = Globals::IsGreek();
-    installMenus(menuNamed(greek ? "mnTersolinsGr" : "mnTersolinsEn"),
-                 menuNamed(greek ? "popTersolinsGr" : "popTersolinsEn"),
-                 menuNamed(greek ? "popTersolinsNotesGr" : "popTersolinsNotesEn"));
+    // The language is switched from the board page's File menu: its menu is the one shown.
+    installMenusForPage(false);
     Globals::ArrivalLabel = greek ? QStringLiteral("Αφιξη") : QStringLiteral("Arriv");
     Globals::DepartureLabel = greek ? QStringLiteral("Αναχωρ") : QStringLiteral("Depart");
     Globals::CleaningLabel = greek ? QStringLiteral("Κ") : QStringLiteral("C");
