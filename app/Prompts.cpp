@@ -1,4 +1,5 @@
 #include "Prompts.h"
+#include "AppError.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -58,6 +59,17 @@ Prompter &get()
 void install(Prompter *prompter)
 {
     current = prompter;
+}
+
+void runGuarded(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const AppError &e) {
+        get().showError(e.message());
+    } catch (const std::exception &e) {
+        get().showError(QString::fromUtf8(e.what()));
+    }
 }
 
 }

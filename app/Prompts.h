@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class QDialog;
 class QWidget;
@@ -25,4 +26,7 @@ namespace Prompts {
 Prompter &get();
 // Installs another prompter (tests); nullptr returns to the real dialogs.
 void install(Prompter *prompter);
+// Runs a dialog's handler as the event loop would: an error it lets go is
+// reported with showError and the dialog goes on.
+void runGuarded(const std::function<void()> &work);
 }

@@ -41,21 +41,6 @@ void check(int rc, sqlite3 *db)
     }
 }
 
-void setLanguage()
-{
-    Globals::Language = QStringLiteral("Greek");
-    Globals::ArrivalLabel = QStringLiteral("Αφιξη");
-    Globals::DepartureLabel = QStringLiteral("Αναχωρ");
-    Globals::CleaningLabel = QStringLiteral("Κ");
-    Globals::TowelsLabel = QStringLiteral("Π");
-    Globals::SheetsLabel = QStringLiteral("Σ");
-    Globals::TowelsSheetsLabel = QStringLiteral("Π/Σ");
-    Globals::RoomChangeLabel = QStringLiteral("ΜΤΦ");
-    Globals::DelayArrivalLabel = QStringLiteral("ΑΦΞ");
-    Globals::EarlyDepartureLabel = QStringLiteral("ΑΝΧ");
-    Globals::DayNames = Globals::DayNamesGreek;
-}
-
 // Every room stays (nearly) the whole year; most days of each stay have a row.
 void createData(const QString &file)
 {
@@ -232,7 +217,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     dbFile = dir.filePath(QStringLiteral("tersolins.db"));
-    setLanguage();
+    Globals::Language = QStringLiteral("Greek");
+    Globals::ApplyLanguageTexts();
     createData(dbFile);
     std::printf("data: %d rooms, %d days, %d cleaning rows\n", Rooms, Days, cleaningRows);
 

@@ -35,10 +35,9 @@ TfrmCleaning::TfrmCleaning(QWidget *parent)
             m_notesPopup->popup(ui->dbgNotes->viewport()->mapToGlobal(pos));
     });
     m_shortcuts = new MenuShortcuts(this, ui->sgrdCleaning);
+    setupNotesPage();
     buildMenus();
     installMenus(menuNamed("mnTersolinsGr"), menuNamed("popTersolinsGr"), menuNamed("popTersolinsNotesGr"));
-    // The main menu follows the page; the pop-up menus stay those of the language.
-    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] { installMenusForPage(); });
     m_colors.update(Globals::OrientVertical, FTodayIndex);
     m_colors.attach(m_board);
     if (!frmCleaning)
@@ -74,13 +73,7 @@ void TfrmCleaning::runHandler(Handler handler, QAction *Sender)
 
 void TfrmCleaning::runGuarded(const std::function<void()> &work)
 {
-    try {
-        work();
-    } catch (const AppError &e) {
-        Prompts::get().showError(e.message());
-    } catch (const std::exception &e) {
-        Prompts::get().showError(QString::fromUtf8(e.what()));
-    }
+    Prompts::runGuarded(work);
 }
 
 void TfrmCleaning::showEvent(QShowEvent *event)
@@ -105,6 +98,7 @@ void TfrmCleaning::FormShow()
     // The only place that sets the selection colour: a new one shows from the next showing.
     ui->sgrdCleaning->setSelectionColor(BoardColors::toColor(Globals::CleanCellSelect));
     FToday = DateValue::today();
+    reloadNotes();
     Globals::SortBy = 1;
     setTicked("mnSortByArrival", true);
     setTicked("mnSortByDeparture", false);

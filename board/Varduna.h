@@ -1,7 +1,9 @@
 #pragma once
 #include "BoardColors.h"
 #include "BoardModel.h"
+#include "DailyReport.h"
 #include "Database.h"
+#include "NotesListModel.h"
 #include "RoomTable.h"
 
 #include <QMainWindow>
@@ -10,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QTableView;
 class BoardGrid;
 class MenuShortcuts;
 namespace Ui { class TfrmCleaning; }
@@ -32,6 +35,7 @@ public:
     BoardGrid *sgrdCleaning() const;
     const RoomTable &rooms() const { return FRooms; }
     BoardModel &boardModel() { return m_board; }
+    QTableView *dbgNotes() const;
 
     // Handlers of the menu items: each takes the item that was chosen.
     using Handler = void (TfrmCleaning::*)(QAction *Sender);
@@ -44,6 +48,28 @@ public:
     // Board drawing and orientation
     void mnOrientationVerticalClick(QAction *Sender);
     void mnOrientationHorizontalClick(QAction *Sender);
+    // Cleaning actions, empty-day check and room status
+    void popCleaningAction(QAction *Sender);
+    void mnCancelAllClick(QAction *Sender);
+    void mnCheckTersolinsClick(QAction *Sender);
+    void mnRoomsStatusClick(QAction *Sender);
+    // Notes on the board and the notes page
+    void mnNotesInsertModifyDeleteClick(QAction *Sender);
+    void mnNoteViewClick(QAction *Sender);
+    void mnNotesModifyFromNotesClick(QAction *Sender);
+    void mnNotesDeleteFromNotesClick(QAction *Sender);
+    void PageControl1Change();
+    // Rooms and bookings: the rooms editor, bookings, room change, departures
+    void mnFileRoomsClick(QAction *Sender);
+    void mnArrivalClick(QAction *Sender);
+    void mnBookingChangeClick(QAction *Sender);
+    void mnCancelArrivalClick(QAction *Sender);
+    void mnRoomChangeClick(QAction *Sender);
+    void mnDepartureClick(QAction *Sender);
+    // History and daily report (records)
+    void mnArchiveViewClick(QAction *Sender);
+    void mnArchiveDeleteClick(QAction *Sender);
+    void mnCleaningReportClick(QAction *Sender);
 
     // Runs a handler as the event loop would: an error it lets go is reported and the program goes on.
     void runHandler(Handler handler, QAction *Sender);
@@ -58,6 +84,8 @@ public:
 
     double FToday = 0;
     int FTodayIndex = 0;
+    // The lists of the last daily report.
+    const DailyReport::Data &reportData() const { return FReport; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -72,6 +100,10 @@ private:
     void installMenus(QMenu *mainMenu, QMenu *gridPopup, QMenu *notesPopup);
     void installMenusForPage(bool notesPage);
     void setOrientation(bool vertical);
+    // The notes page: its grid over the notes list, and the list read anew.
+    void setupNotesPage();
+    void reloadNotes();
+    int currentNoteRow() const;
 
 public:
     QMenu *menuNamed(const char *name) const;
@@ -93,7 +125,9 @@ private:
     BoardModel m_board;
     BoardColors m_colors;
     MenuShortcuts *m_shortcuts = nullptr;
+    NotesListModel m_notes;
     QString m_orderBy;
+    DailyReport::Data FReport;
     bool m_closed = false;
 };
 

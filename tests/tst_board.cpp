@@ -1,12 +1,232 @@
 #include "TestSupport.h"
 #include "BoardBuilder.h"
+#include "BoardGrid.h"
 #include "BoardModel.h"
 #include "Database.h"
 #include "DateValue.h"
 #include "Globals.h"
 #include "RoomTable.h"
+#include "Varduna.h"
+#include "Tersolins.h"
 
-TEST(Board, builds)
+#include <QAction>
+
+namespace {
+
+const double Day10 = DateValue::fromDate(QDate(2026, 1, 5));   // a Monday
+
+void setGreekLabels()
 {
-    EXPECT_EQ(1, 1);
+    Globals::Language = QStringLiteral("Greek");
+    Globals::ApplyLanguageTexts();
+}
+
+}
+
+// The room table and the board's cell texts, built straight from the database.
+class Board : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        setGreekLabels();
+    }
+    void room(const QString &number, double arrival = 0, double departure = 0)
+    {
+        db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, book_baby, double_bed, arrival, departure) "
+                     "VALUES (:n, 2, 2, 0, 0, :a, :d)",
+                     {{"n", number}, {"a", arrival}, {"d", departure}});
+    }
+    void action(const QString &number, double day, int code, const QString &note = QString())
+    {
+        db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
+                     "VALUES (:n, :d, :c, :note)",
+                     {{"n", number}, {"d", day}, {"c", code}, {"note", note}});
+    }
+    BoardBuilder::Result build(const QString &order = Globals::OrderByArrival, bool vertical = true, double today = 0)
+    {
+        table.load(db(), order);
+        return BoardBuilder::build(model, table, db(), vertical, today);
+    }
+    RoomTable table;
+    BoardModel model;
+};
+
+TEST_P(Board, EmptyOrUnbookedGivesTheEmptyBoard)
+{
+    build();
+    EXPECT_EQ(table.count(), 0);
+    EXPECT_EQ(table.firstDate(), 999999);
+    EXPECT_EQ(table.lastDate(), 0);
+    EXPECT_EQ(table.findRoom("1"), 0);
+    EXPECT_EQ(model.colCount(), 1);
+    EXPECT_EQ(model.rowCount(), 1);
+
+    room("1");
+    room("2");
+    action("1", Day10, 15);
+    action("ghost", Day10, 0);
+    const auto r = build();
+    EXPECT_TRUE(r.empty);
+    EXPECT_EQ(table.count(), 2);
+    EXPECT_EQ(model.colCount(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), 2);   // nothing read, nothing deleted
+}
+
+TEST_P(Board, SpanHeadersMarkersAndLabels)
+{
+    room("10", Day10, Day10 + 4);
+    room("9", Day10 + 2, Day10 + 10);
+    room("free");
+    action("10", Day10 + 1, 1, "towels at noon");
+    action("10", Day10 + 2, 10);
+    action("10", Day10 + 3, 12, "x");
+    action("9", Day10 + 2, 15, "late");           // note-only on the arrival day
+    action("9", Day10 + 3, 13);
+    action("9", Day10 + 4, 14);
+    action("9", Day10 + 5, 4);
+    action("9", Day10 + 6, 0);
+    action("9", Day10 + 7, 2);
+    action("9", Day10 + 8, 3);
+    action("9", Day10 + 9, 15);                   // note-only without note: nothing
+    const auto r = build(Globals::OrderByRoom, true, Day10 + 2);
+    EXPECT_FALSE(r.empty);
+    EXPECT_EQ(r.todayIndex, 3);
+    EXPECT_EQ(table.firstDate(), Day10);
+    EXPECT_EQ(table.lastDate(), Day10 + 10);
+    ASSERT_EQ(model.colCount(), 3);                // corner + rooms 9, 10 (natural order)
+    ASSERT_EQ(model.rowCount(), 12);               // header + 11 days
+    EXPECT_EQ(model.cell(0, 0), QString());
+    EXPECT_EQ(model.cell(1, 0), QStringLiteral("9"));
+    EXPECT_EQ(model.cell(2, 0), QStringLiteral("10"));
+    EXPECT_EQ(model.cell(0, 1), QStringLiteral("Δευ  05/01"));
+    EXPECT_EQ(model.cell(0, 7), QStringLiteral("Κυρ  11/01"));
+    const QStringList room10 = {"Αφιξη", "*Π", "#Π", "*#Π/Σ", "Αναχωρ", ""};
+    for (int n = 0; n < room10.size(); ++n)
+        EXPECT_EQ(model.cell(2, n + 1), room10[n]) << "room 10 day " << n + 1;
+    const QStringList room9 = {"", "", "*Αφιξη", "ΑΦΞ", "ΑΝΧ", "ΜΤΦ", "Κ", "Σ", "Π/Σ", "", "Αναχωρ"};
+    for (int n = 0; n < room9.size(); ++n)
+        EXPECT_EQ(model.cell(1, n + 1), room9[n]) << "room 9 day " << n + 1;
+
+    // Rooms as rows: the same texts, turned.
+    build(Globals::OrderByRoom, false, Day10 + 2);
+    EXPECT_EQ(model.colCount(), 12);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.cell(0, 2), QStringLiteral("10"));
+    EXPECT_EQ(model.cell(2, 2), QStringLiteral("*Π"));
+    EXPECT_EQ(model.cell(3, 1), QStringLiteral("*Αφιξη"));
+}
+
+TEST_P(Board, SortOrdersAreNatural)
+{
+    room("101", Day10, Day10 + 3);
+    room("10", Day10 + 1, Day10 + 2);
+    room("9", Day10 + 1, Day10 + 5);
+    room("2");
+    auto numbers = [&] {
+        QStringList l;
+        for (const TRoomData &r : table.entries())
+            l << r.RoomNumber;
+        return l.join(',');
+    };
+    build(Globals::OrderByRoom);
+    EXPECT_EQ(numbers(), "2,9,10,101");
+    build(Globals::OrderByArrival);
+    EXPECT_EQ(numbers(), "9,10,101,2");
+    build(Globals::OrderByDeparture);
+    EXPECT_EQ(numbers(), "2,10,101,9");
+    EXPECT_EQ(table.findRoom("10"), 2);
+    EXPECT_EQ(model.cell(1, 0), "10");   // the free room is not on the board
+}
+
+TEST_P(Board, OrphansAreDeletedButFreeRoomsAndOutsideDaysAreKept)
+{
+    const QString longNumber = QStringLiteral("Δωμάτιο-σουίτα-101");   // more than 16 bytes
+    room(longNumber, Day10, Day10 + 3);
+    room("free");
+    action(longNumber, Day10 + 1, 0);
+    action("free", Day10 + 1, 1);
+    action(longNumber, Day10 + 20, 1);    // outside the board
+    action(longNumber, Day10 - 5, 1);
+    action("gone", Day10 + 1, 2);
+    action("gone", Day10 + 2, 15);        // note-only without note: never deleted
+    build();
+    EXPECT_EQ(model.cell(1, 0), longNumber);
+    EXPECT_EQ(model.cell(1, 2), QStringLiteral("Κ"));
+    EXPECT_EQ(model.cell(1, 1), QStringLiteral("Αφιξη"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning WHERE room_number = 'gone'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), 5);
+}
+
+TEST_P(Board, SameDayDepartureReplacesArrival)
+{
+    room("5", Day10, Day10);
+    build();
+    ASSERT_EQ(table.count(), 1);
+    EXPECT_EQ(table.firstDate(), Day10);
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.cell(1, 1), QStringLiteral("Αναχωρ"));
+}
+
+TEST_P(Board, WindowSortsSelectsAndSwitchesEngineOnlyWhenPossible)
+{
+    DateValue::setToday(Day10 + 1);
+    room("9", Day10, Day10 + 3);
+    room("10", Day10 + 1, Day10 + 4);
+    startProgram();
+    BoardGrid *grid = win->sgrdCleaning();
+    // Shown in arrival order, latest first, rooms as columns by default.
+    EXPECT_EQ(grid->Cells(1, 0), "10");
+    EXPECT_EQ(grid->Cells(2, 0), "9");
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(win->GetSelectedRoom(), "10");
+    EXPECT_EQ(win->SelectedDay(), Day10);
+    grid->select(2, 3);
+    EXPECT_EQ(win->GetSelectedRoom(), "9");
+    EXPECT_EQ(win->SelectedDay(), Day10 + 2);
+
+    win->actionNamed("mnSortByRoom")->trigger();
+    EXPECT_EQ(grid->Cells(1, 0), "9");
+    EXPECT_EQ(Globals::SortBy, 0);
+    EXPECT_TRUE(win->actionNamed("mnSortByRoom")->isChecked());
+    EXPECT_FALSE(win->actionNamed("mnSortByArrival")->isChecked());
+    win->actionNamed("mnSortByDeparture1")->trigger();
+    EXPECT_EQ(Globals::SortBy, 2);
+    EXPECT_TRUE(win->actionNamed("mnSortByDeparture")->isChecked());
+
+    // The MySQL section is incomplete (SQLite) or a switch would leave it: only the message.
+    if (engine() == DbEngine::SQLite) {
+        win->actionNamed("mnDatabaseChange")->trigger();
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Δέν υπάρχει άλλο αρχείο!")});
+        EXPECT_EQ(win->windowTitle(), QStringLiteral("Varduna - Τοπικό"));
+        EXPECT_TRUE(win->UniConn().isOpen());
+    }
+    win->close();
+    EXPECT_TRUE(readFile("User.ini").contains("SortBy=2"));
+}
+
+INSTANTIATE_ENGINES(Board);
+
+class EngineSwitch : public TempDirTest {};
+
+TEST_F(EngineSwitch, SwitchesBothWaysWithStoredParameters)
+{
+    TestMariaDb::createDatabase(QStringLiteral("t_engine_switch"));
+    writeFile("User.ini", QStringLiteral(
+        "[Language]\nLanguage=English\n[Database]\nEngine=SQLite\n[SQLite]\nServer=\nUsername=\nPassword=\nDatabase=tersolins.db\n"
+        "[MySQL]\nServer=%1\nUsername=%2\nPassword=%3\nDatabase=t_engine_switch\n")
+        .arg(TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword()).toUtf8());
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    TfrmCleaning *w = program.mainWindow();
+    w->show();
+    EXPECT_EQ(w->windowTitle(), "Varduna - Local");
+    w->actionNamed("DatabaseChange1")->trigger();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(w->windowTitle(), "Varduna - Network");
+    EXPECT_EQ(w->UniConn().engine(), "MySQL");
+    EXPECT_TRUE(readFile("User.ini").contains("Engine=MySQL"));
+    w->actionNamed("DatabaseChange1")->trigger();
+    EXPECT_EQ(w->windowTitle(), "Varduna - Local");
 }

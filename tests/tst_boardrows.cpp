@@ -15,11 +15,8 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        Globals::ArrivalLabel = QStringLiteral("Αφιξη");
-        Globals::DepartureLabel = QStringLiteral("Αναχωρ");
-        Globals::CleaningLabel = QStringLiteral("Κ");
-        Globals::TowelsLabel = QStringLiteral("Π");
-        Globals::DayNames = Globals::DayNamesGreek;
+        Globals::Language = QStringLiteral("Greek");
+        Globals::ApplyLanguageTexts();
     }
     void room(const QString &number, double arrival, double departure)
     {

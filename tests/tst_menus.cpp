@@ -222,16 +222,18 @@ TEST_F(Menus, MainMenuKeysWorkOnTheGridAndElsewhereInTheWindow)
     EXPECT_EQ(runs, QStringList{"mnDeparture1"});
 }
 
-TEST_F(Menus, ItemsWithoutTheirWorkYetRunNothing)
+TEST_F(Menus, AnItemWithoutItsWorkTakesItsKeyAndRunsNothing)
 {
     start("Greek");
-    ASSERT_FALSE(win->actionNamed("popClean")->isEnabled());
-    QStringList seen;
-    QObject::connect(win->actionNamed("popClean"), &QAction::triggered, win, [&] { seen << "popClean"; });
-    QObject::connect(win->actionNamed("mnCleaning"), &QAction::triggered, win, [&] { seen << "mnCleaning"; });
-    QTest::keyClick(grid, Qt::Key_K);
-    EXPECT_TRUE(seen.isEmpty());
+    enableAllAndRecord();
+    // As before the cleaning actions were built: both items that carry K disabled.
+    win->actionNamed("popClean")->setEnabled(false);
+    win->actionNamed("mnCleaning")->setEnabled(false);
+    press(grid, QKeySequence("K"));
+    EXPECT_TRUE(runs.isEmpty()) << runs.join(',').toStdString();
     EXPECT_TRUE(prompter.errors.isEmpty());
+    press(grid, QKeySequence("P"));
+    EXPECT_EQ(runs, QStringList{"popTowels"});
 }
 
 TEST_F(Menus, GreekKeyboardLettersCountAsTheirKeys)

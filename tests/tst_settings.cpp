@@ -2,6 +2,8 @@
 #include "AppError.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "DateValue.h"
+#include "TextUtil.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -95,4 +97,23 @@ TEST_F(Settings, ReadOnlyFileReportsAnError)
         GTEST_SKIP() << "running with rights that ignore file modes";
     EXPECT_THROW(SaveSettings(), SettingsError);
     EXPECT_EQ(readFile("User.ini"), QByteArray("[Language]\nLanguage=English\n"));
+}
+
+TEST(DateValueTest, DayCountsAndTexts)
+{
+    EXPECT_EQ(DateValue::fromDate(QDate(1899, 12, 30)), 0);
+    EXPECT_EQ(DateValue::fromDate(QDate(2015, 1, 1)), 42005);
+    EXPECT_EQ(DateValue::toDate(46000), QDate(2025, 12, 9));
+    EXPECT_EQ(DateValue::toDate(46000.75), QDate(2025, 12, 9));
+    double back = 0;
+    ASSERT_TRUE(DateValue::parseShortDate(DateValue::shortDateText(46000), back));
+    EXPECT_EQ(back, 46000);
+}
+
+TEST(TextUtilTest, CutsWholeCharacters)
+{
+    EXPECT_EQ(TextUtil::cutBytes(QStringLiteral("abc"), 2), QStringLiteral("ab"));
+    EXPECT_EQ(TextUtil::cutBytes(QStringLiteral("αβγ"), 5), QStringLiteral("αβ"));
+    EXPECT_EQ(TextUtil::cutBytes(QStringLiteral("αβγ"), 6), QStringLiteral("αβγ"));
+    EXPECT_EQ(TextUtil::cutBytes(QStringLiteral("α"), 1), QString());
 }

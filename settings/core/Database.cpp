@@ -156,8 +156,13 @@ QSqlQuery Database::exec(const QString &sql, SqlParams params)
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(errorText(q.lastError()));
-    for (const SqlParam &p : params)
-        q.bindValue(QLatin1Char(':') + QLatin1String(p.first), p.second);
+    for (const SqlParam &p : params) {
+        // A null text would be bound as NULL; the tables hold empty texts instead.
+        if (p.second.typeId() == QMetaType::QString && p.second.toString().isNull())
+            q.bindValue(QLatin1Char(':') + QLatin1String(p.first), QStringLiteral(""));
+        else
+            q.bindValue(QLatin1Char(':') + QLatin1String(p.first), p.second);
+    }
     if (!q.exec())
         throw DbError(errorText(q.lastError()));
     return q;

@@ -2,7 +2,9 @@
 #include <QLocale>
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
+// Julian day of 30 December 1899, day 0 of the stored dates (a constant, so
+// that dates built during static initialisation are right too).
+constexpr qint64 EpochJulianDay = 2415019;
 double pinnedToday = 0;
 }
 
@@ -10,12 +12,12 @@ namespace DateValue {
 
 double fromDate(const QDate &date)
 {
-    return static_cast<double>(kEpoch.daysTo(date));
+    return static_cast<double>(date.toJulianDay() - EpochJulianDay);
 }
 
 QDate toDate(double value)
 {
-    return kEpoch.addDays(static_cast<qint64>(value));
+    return QDate::fromJulianDay(static_cast<qint64>(value) + EpochJulianDay);
 }
 
 double today()

@@ -219,3 +219,42 @@ QVariant ProgramTest::scalar(const QString &sql)
     QSqlQuery q = db().exec(sql);
     return q.next() ? q.value(0) : QVariant();
 }
+
+#include <QProcess>
+
+QList<QStringList> pdfPageLines(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-fixed"), QStringLiteral("6"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    QList<QStringList> pages;
+    for (const QString &page : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'))) {
+        QStringList lines;
+        for (QString line : page.split(QLatin1Char('\n'))) {
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            if (!line.isEmpty())
+                lines << line;
+        }
+        if (!lines.isEmpty())
+            pages << lines;
+    }
+    return pages;
+}
+
+QStringList unindented(const QStringList &lines)
+{
+    qsizetype common = -1;
+    for (const QString &line : lines) {
+        qsizetype blanks = 0;
+        while (blanks < line.size() && line[blanks] == QLatin1Char(' '))
+            ++blanks;
+        if (common < 0 || blanks < common)
+            common = blanks;
+    }
+    QStringList out;
+    for (const QString &line : lines)
+        out << line.mid(qMax<qsizetype>(common, 0));
+    return out;
+}

@@ -106,3 +106,9 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
 QT_END_NAMESPACE
+
+// The text of a PDF file page by page, as "pdftotext -fixed 6" lays it out in
+// columns: each page's non-blank lines with their trailing blanks dropped.
+QList<QStringList> pdfPageLines(const QString &file);
+// The lines without the left margin that they all share.
+QStringList unindented(const QStringList &lines);

@@ -1,0 +1,87 @@
+#include "CleaningTable.h"
+#include "Database.h"
+
+namespace {
+
+const char *const Columns = "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning ";
+
+QVector<CleaningRow> readRows(QSqlQuery &q)
+{
+    QVector<CleaningRow> rows;
+    while (q.next()) {
+        CleaningRow r;
+        r.actionId = q.value(0).toInt();
+        r.room = q.value(1).toString();
+        r.day = q.value(2).toDouble();
+        r.action = q.value(3).toInt();
+        r.note = q.value(4).toString();
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::optional<CleaningRow> firstRow(QSqlQuery q)
+{
+    const QVector<CleaningRow> rows = readRows(q);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+}
+
+std::optional<CleaningRow> CleaningTable::find(const QString &room, double day)
+{
+    return firstRow(m_db.exec(QLatin1String(Columns) + QStringLiteral(
+        "WHERE ( room_number = :room_number ) AND ( cleaning_date = :cleaning_date )"),
+        {{"room_number", room}, {"cleaning_date", day}}));
+}
+
+void CleaningTable::insert(const QString &room, double day, int action, const QString &note)
+{
+    m_db.execute(QStringLiteral(
+        "INSERT INTO cleaning ( room_number, cleaning_date, cleaning_action, cleaning_note ) "
+        "VALUES ( :room_number, :cleaning_date, :cleaning_action, :cleaning_note )"),
+        {{"room_number", room}, {"cleaning_date", day}, {"cleaning_action", qint32(action)}, {"cleaning_note", note}});
+}
+
+void CleaningTable::setAction(int actionId, int action)
+{
+    m_db.execute(QStringLiteral("UPDATE cleaning SET cleaning_action = :cleaning_action WHERE action_id = :action_id"),
+                 {{"cleaning_action", qint32(action)}, {"action_id", qint32(actionId)}});
+}
+
+void CleaningTable::setNote(int actionId, const QString &note)
+{
+    m_db.execute(QStringLiteral("UPDATE cleaning SET cleaning_note = :cleaning_note WHERE action_id = :action_id"),
+                 {{"cleaning_note", note}, {"action_id", qint32(actionId)}});
+}
+
+void CleaningTable::remove(int actionId)
+{
+    m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE action_id = :action_id"), {{"action_id", qint32(actionId)}});
+}
+
+void CleaningTable::removeDay(const QString &room, double day)
+{
+    m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE ( room_number = :room_number ) AND ( cleaning_date = :cleaning_date )"),
+                 {{"room_number", room}, {"cleaning_date", day}});
+}
+
+void CleaningTable::removeRoom(const QString &room)
+{
+    m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE room_number = :room_number"), {{"room_number", room}});
+}
+
+void CleaningTable::removeRoomFrom(const QString &room, double day)
+{
+    m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE ( room_number = :room_number ) AND ( cleaning_date >= :cur_date )"),
+                 {{"room_number", room}, {"cur_date", day}});
+}
+
+QVector<CleaningRow> CleaningTable::notes()
+{
+    QSqlQuery q = m_db.exec(QLatin1String(Columns) + QStringLiteral(
+        "WHERE cleaning_note <> '' ORDER BY cleaning_date, LENGTH( room_number ), room_number"));
+    return readRows(q);
+}

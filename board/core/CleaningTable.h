@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <QVector>
+#include <optional>
+
+class Database;
+
+// One row of table cleaning: the action and the note of one room on one day.
+struct CleaningRow {
+    int actionId = 0;
+    QString room;
+    double day = 0;
+    int action = 0;
+    QString note;
+};
+
+// The statements on table cleaning that the board's actions and notes run, one
+// at a time on the shared connection, each with bound parameters.
+class CleaningTable {
+public:
+    explicit CleaningTable(Database &db) : m_db(db) {}
+
+    // The first row of a room and day, if the day has one.
+    std::optional<CleaningRow> find(const QString &room, double day);
+    void insert(const QString &room, double day, int action, const QString &note);
+    void setAction(int actionId, int action);     // the note stays
+    void setNote(int actionId, const QString &note); // the action stays
+    void remove(int actionId);
+    // Every row of a room and day.
+    void removeDay(const QString &room, double day);
+    // Every row of a room.
+    void removeRoom(const QString &room);
+    // The rows of a room from a day on (that day included).
+    void removeRoomFrom(const QString &room, double day);
+    // Every row with a note, by day and then by natural room order (9 before 10).
+    QVector<CleaningRow> notes();
+
+private:
+    Database &m_db;
+};

@@ -1,0 +1,122 @@
+// The main window's rooms, booking, room-change and departure handlers.
+#include "Varduna.h"
+#include "BoardGrid.h"
+#include "BookingTexts.h"
+#include "Bookings.h"
+#include "ChangeRoomNumber.h"
+#include "DateValue.h"
+#include "Dates.h"
+#include "Departures.h"
+#include "Globals.h"
+#include "Prompts.h"
+#include "RoomChange.h"
+#include "Rooms.h"
+
+#include <QAction>
+#include <exception>
+
+namespace {
+
+// Runs a change and rebuilds the room table and the board whether it succeeded
+// or not, so that the board shows the database as it now is; an error of the
+// change (rolled back by then) is passed on afterwards to be reported.
+void changeThenRebuild(TfrmCleaning &window, const std::function<void()> &change)
+{
+    std::exception_ptr failure;
+    try {
+        change();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    window.LoadRooms();
+    window.RefreshGrid();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+}
+
+void TfrmCleaning::mnFileRoomsClick(QAction *)
+{
+    changeThenRebuild(*this, [] { frmRooms->showModal(); });
+}
+
+void TfrmCleaning::mnArrivalClick(QAction *)
+{
+    frmDates->FArrivalDate = DateValue::today();
+    frmDates->FDays = 7;
+    frmDates->FIsChange = false;
+    frmDates->FRoomNumber.clear();
+    if (frmDates->showModal() != QDialog::Accepted)
+        return;
+    Bookings::book(UniConn(), frmDates->FRoomNumber, frmDates->FArrivalDate,
+                   frmDates->FArrivalDate + frmDates->FDays, frmDates->FPax, frmDates->FBaby, frmDates->FDoubleBed);
+    LoadRooms();
+    RefreshGrid();
+}
+
+void TfrmCleaning::mnBookingChangeClick(QAction *)
+{
+    const QString room = GetSelectedRoom();
+    if (!Bookings::anyBooked(UniConn()))
+        return;
+    const Bookings::Booking booking = Bookings::read(UniConn(), room);
+    frmDates->FArrivalDate = booking.arrival;
+    frmDates->FDays = booking.days();
+    frmDates->FIsChange = true;
+    frmDates->FRoomNumber = room;
+    frmDates->FPax = booking.pax;
+    frmDates->FBaby = booking.baby;
+    frmDates->FDoubleBed = booking.doubleBed;
+    if (frmDates->showModal() != QDialog::Accepted)
+        return;
+    // The arrival is the booked one: the dialog does not let it change.
+    const double departure = frmDates->FArrivalDate + frmDates->FDays;
+    changeThenRebuild(*this, [&] {
+        Bookings::change(UniConn(), room, departure, frmDates->FPax, frmDates->FBaby, frmDates->FDoubleBed);
+    });
+}
+
+void TfrmCleaning::mnCancelArrivalClick(QAction *)
+{
+    const bool greek = Globals::IsGreek();
+    if (!Prompts::get().askYesNo(BookingTexts::cancelCaption(greek), BookingTexts::cancelQuestion(greek)))
+        return;
+    const QString room = GetSelectedRoom();
+    changeThenRebuild(*this, [&] { Bookings::cancel(UniConn(), room); });
+}
+
+void TfrmCleaning::mnRoomChangeClick(QAction *)
+{
+    BoardGrid *grid = sgrdCleaning();
+    const QString from = GetSelectedRoom();
+    const int col = grid->Col();
+    const int row = grid->Row();
+    const Bookings::Booking stay = Bookings::read(UniConn(), from);
+    // Only a booked room has a stay to move.
+    if (!stay.isBooked())
+        return;
+    frmChangeRoomNumber->FRoomNumber = from;
+    if (frmChangeRoomNumber->showModal() != QDialog::Accepted)
+        return;
+    // A failed move is rolled back and reported; the board still shows the unchanged data.
+    RoomChange::move(UniConn(), from, frmChangeRoomNumber->FRoomNumber, stay, DateValue::today());
+    LoadRooms();
+    RefreshGrid();
+    grid->select(col, row);
+}
+
+void TfrmCleaning::mnDepartureClick(QAction *)
+{
+    const bool greek = Globals::IsGreek();
+    const double today = DateValue::today();
+    const QVector<Departures::Due> due = Departures::dueRooms(UniConn(), today);
+    if (due.isEmpty()) {
+        Prompts::get().showMessage(BookingTexts::noDepartures(greek));
+        return;
+    }
+    if (!Prompts::get().askYesNo(BookingTexts::departuresCaption(greek),
+                                 BookingTexts::departuresQuestion(due.size(), Departures::roomList(due), greek)))
+        return;
+    changeThenRebuild(*this, [&] { Departures::process(UniConn(), today); });
+}

@@ -1,0 +1,59 @@
+#include "BookingTexts.h"
+
+namespace BookingTexts {
+
+namespace {
+QString pick(bool greek, const char *greekText, const char *englishText)
+{
+    return QString::fromUtf8(greek ? greekText : englishText);
+}
+}
+
+QString roomsNumberColumn() { return QStringLiteral("Αριθμός"); }
+QString roomsDeleteCaption() { return QStringLiteral("Διαγραφή δωματίου"); }
+QString roomsDeleteQuestion() { return QStringLiteral("Να προχωρήσω;"); }
+
+DatesLabels datesLabels(bool greek)
+{
+    DatesLabels l;
+    l.room = pick(greek, "Δωμάτιο", "Room");
+    l.pax = pick(greek, "Άτομα", "Pax");
+    l.baby = pick(greek, "Μωρά", "Baby");
+    l.doubleBed = pick(greek, "Δ. Κρεβ.", "Dbl Bed");
+    l.arrival = pick(greek, "Άφιξη", "Arrival");
+    l.days = pick(greek, "Ημέρες", "Days");
+    l.departure = pick(greek, "Αναχώρηση", "Departure");
+    return l;
+}
+
+QString datesTitle(bool change, bool greek)
+{
+    return change ? pick(greek, "Αλλαγή κράτησης", "Change booking ") : pick(greek, "Νέα κράτηση", "New booking");
+}
+
+QString noMoreRooms(bool greek)
+{
+    return pick(greek, "Δέν υπάρχουν άλλα διαθέσιμα δωμάτια!", "No more availiable rooms!");
+}
+
+QString fromRoomLabel(bool greek) { return pick(greek, "Από δωμάτιο", "From room"); }
+QString toRoomLabel(bool greek) { return pick(greek, "Σέ δωμάτιο", "To room"); }
+
+QString cancelCaption(bool greek) { return pick(greek, "Μή αναστρέψιμη λειτουργία", "Non reversible function"); }
+QString cancelQuestion(bool greek) { return pick(greek, "Θέλετε να γίνει ακύρωση της άφιξης;", "Cancel booking?"); }
+
+QString noDepartures(bool greek) { return pick(greek, "Δέν υπάρχουν αναχωρήσεις σήμερα.", "No departures today."); }
+QString departuresCaption(bool greek) { return pick(greek, "Αναχωρήσεις", "Departures"); }
+
+QString departuresQuestion(int count, const QString &roomList, bool greek)
+{
+    // A line feed, then a carriage return, between the three lines.
+    const QString lineBreak = QStringLiteral("\n\r");
+    if (greek)
+        return QStringLiteral("Υπάρχουν ") + QString::number(count) + QStringLiteral(" αναχωρήσεις") + lineBreak
+            + roomList + lineBreak + QStringLiteral("Να προχωρήσω;");
+    return QStringLiteral("There are ") + QString::number(count) + QStringLiteral(" Departures") + lineBreak
+        + roomList + lineBreak + QStringLiteral("Proceed?");
+}
+
+}

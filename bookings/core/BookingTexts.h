@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+// The Greek and English texts of the rooms editor, the booking dialog, the
+// room-change dialog and the booking and departure commands. The rooms editor
+// speaks Greek only.
+namespace BookingTexts {
+
+// Rooms editor (its labels stand in its form).
+QString roomsNumberColumn();
+QString roomsDeleteCaption();
+QString roomsDeleteQuestion();
+
+// Booking dialog.
+struct DatesLabels {
+    QString room, pax, baby, doubleBed, arrival, days, departure;
+};
+DatesLabels datesLabels(bool greek);
+QString datesTitle(bool change, bool greek);
+QString noMoreRooms(bool greek);
+
+// Room-change dialog.
+QString fromRoomLabel(bool greek);
+QString toRoomLabel(bool greek);
+
+// Cancelling a booking.
+QString cancelCaption(bool greek);
+QString cancelQuestion(bool greek);
+
+// Departures.
+QString noDepartures(bool greek);
+QString departuresCaption(bool greek);
+QString departuresQuestion(int count, const QString &roomList, bool greek);
+
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <QVector>
+
+class Database;
+
+// Closes the stays whose departure day has come: their actions go to the
+// history, framed by an arrival and a departure record, the rooms become free
+// and the departures are recorded for the daily report.
+class Departures {
+public:
+    static constexpr int ArrivalCode = 6;
+    static constexpr int DepartureCode = 7;
+
+    struct Due {
+        QString room;
+        double arrival = 0;
+        double departure = 0;
+    };
+
+    // The booked rooms whose departure is today or earlier, shorter numbers
+    // first, then by text. A stay whose departure equals its arrival is never due.
+    static QVector<Due> dueRooms(Database &db, double today);
+
+    // "9, 10, 101": the room numbers in the order given.
+    static QString roomList(const QVector<Due> &rooms);
+
+    // Processes every room due on today in one transaction (all or none);
+    // returns how many were processed.
+    static int process(Database &db, double today);
+};

@@ -1,0 +1,86 @@
+#include "HistoryDays.h"
+#include "BoardBuilder.h"
+#include "BoardModel.h"
+#include "Database.h"
+#include "DateValue.h"
+#include "Globals.h"
+#include "TextUtil.h"
+
+#include <QVector>
+
+namespace {
+
+const QString ArchiveOfRoomSql = QStringLiteral(
+    "SELECT cleaning_date, cleaning_action FROM archive WHERE room_number = :room_number ORDER BY cleaning_date");
+
+struct Row {
+    double date;
+    int code;
+};
+
+}
+
+void HistoryDays::load(Database &db, const QString &roomNumber)
+{
+    QVector<Row> rows;
+    QSqlQuery q = db.exec(ArchiveOfRoomSql, {{"room_number", roomNumber}});
+    while (q.next())
+        rows.push_back({q.value(0).toDouble(), q.value(1).toInt()});
+
+    m_first = rows.isEmpty() ? 0 : rows.first().date;
+    m_last = rows.isEmpty() ? 0 : rows.last().date;
+    m_count = DateValue::wholeDays(m_last - m_first) + 1;
+    m_cut = m_count > MaxDays;
+    if (m_cut) {
+        m_count = MaxDays;
+        m_first = m_last - (MaxDays - 1);
+    }
+    if (m_count == 1)
+        return;
+    m_codes.fill(NoRow);
+    // Of several rows of one day the one read last wins.
+    for (const Row &r : rows) {
+        const int n = DateValue::wholeDays(r.date - m_first) + 1;
+        if (n >= 1 && n <= m_count)
+            m_codes[n - 1] = r.code;
+    }
+}
+
+void HistoryDays::clearGrid(BoardModel &grid, const QString &columnTitle)
+{
+    grid.beginRebuild(2, 1);
+    grid.setCellQuiet(1, 0, columnTitle);
+    grid.endRebuild();
+}
+
+void HistoryDays::fillGrid(BoardModel &grid, const QString &columnTitle) const
+{
+    if (m_count <= 1) {
+        clearGrid(grid, columnTitle);
+        return;
+    }
+    grid.beginRebuild(2, m_count + 1);
+    grid.setCellQuiet(1, 0, columnTitle);
+    for (int i = 1; i <= m_count; ++i) {
+        grid.setCellQuiet(0, i, BoardBuilder::dayHeader(m_first + i - 1));
+        grid.setCellQuiet(1, i, codeText(code(i)));
+    }
+    grid.endRebuild();
+}
+
+QString HistoryDays::codeText(int code)
+{
+    QString text;
+    switch (code) {
+    case 6: text = Globals::ArrivalLabel; break;
+    case 7: text = Globals::DepartureLabel; break;
+    default: text = BoardBuilder::actionText(code, QString()); break;
+    }
+    return TextUtil::cutBytes(text, 20);
+}
+
+QString HistoryDays::tooLongMessage()
+{
+    return Globals::IsGreek() ? QStringLiteral("Το ιστορικό δεν μπορεί να είναι πάνω απο 2 χρόνια!")
+                              : QStringLiteral("History can not be over 2 years!");
+}

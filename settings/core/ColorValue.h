@@ -1,0 +1,10 @@
+#pragma once
+#include <QColor>
+#include <QtGlobal>
+
+// A colour setting as the settings file holds it: red in the lowest byte,
+// green next, blue third; with the top bit set, a system colour by the index
+// in the low byte.
+namespace ColorValue {
+QColor toQColor(qint32 value);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// Creating the program's account and database on a MySQL server, as an
+// administrator. Names are joined into the statements' text (MySQL takes no
+// parameters for them), so each one passes isValidName first.
+namespace MySqlSetup {
+
+// The name check: an empty name passes; otherwise every character must be an
+// English letter or "_", or, when allowDigits, a digit.
+bool isValidName(const QString &name, bool allowDigits);
+
+// A host name or an IP address (letters, digits, ".", "-", ":"), optionally
+// followed by ":port". An empty server passes (the client's default host).
+bool isValidServer(const QString &server);
+
+// Where an administrator may preset the password offered for new accounts:
+// key DefaultPassword of section Setup in the settings file.
+extern const char *const DefaultPasswordSection;   // "Setup"
+extern const char *const DefaultPasswordKey;       // "DefaultPassword"
+
+// The password offered for a new account: the preset one when the settings
+// file has it, otherwise a fresh random one.
+QString proposedPassword();
+// Random lower-case English letters.
+QString randomPassword(int length = 9);
+
+// The statements that create the account (reachable from any host, with rights
+// on its own database only) and the empty database, ending with its selection.
+QStringList creationStatements(const QString &account, const QString &password, const QString &database);
+
+// Runs creationStatements on the administrator's connection, then the schema
+// script on the new database. The script is read before anything changes. Each
+// statement commits by itself: a failure leaves the earlier ones done and throws.
+void create(Database &admin, const QString &account, const QString &password,
+            const QString &database, const QString &schemaFile);
+
+}

@@ -1,0 +1,292 @@
+#include "TestSupport.h"
+#include "BoardCells.h"
+#include "BoardGrid.h"
+#include "CleaningActions.h"
+#include "DateValue.h"
+#include "Globals.h"
+#include "Varduna.h"
+
+#include <QAction>
+
+using namespace BoardCells;
+
+namespace {
+const double D = DateValue::fromDate(QDate(2024, 3, 10));
+const double Today = D + 3;
+}
+
+// Rooms 101, 102 and 103 arrived on D; 103 leaves on D+3, 101 and 102 on D+5.
+// Room 104 arrived a day later; room 9 is free. Today is D+3.
+class Actions : public ProgramTest {
+protected:
+    void seed(const QString &language = QStringLiteral("Greek"))
+    {
+        prepareDatabase(language);
+        addRoom(db(), "101", D, D + 5);
+        addRoom(db(), "102", D, D + 5);
+        addRoom(db(), "103", D, D + 3);
+        addRoom(db(), "104", D + 1, D + 6);
+        addRoom(db(), "9", 0, 0);
+    }
+    void run()
+    {
+        DateValue::setToday(Today);
+        startProgram();
+    }
+    void start(const QString &language = QStringLiteral("Greek"))
+    {
+        seed(language);
+        run();
+    }
+    void trigger(const char *item) { win->actionNamed(item)->trigger(); }
+    int rows(const QString &where = QStringLiteral("1 = 1"))
+    {
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM cleaning WHERE ") + where).toInt();
+    }
+    QVariant field(const char *column, const QString &room, double day) { return fieldOf(db(), column, room, day); }
+    void expectSelected(const QString &room, double day)
+    {
+        const QPoint p = cellOf(win, room, day);
+        EXPECT_EQ(win->sgrdCleaning()->Col(), p.x());
+        EXPECT_EQ(win->sgrdCleaning()->Row(), p.y());
+    }
+};
+
+TEST_P(Actions, EachSingleItemWritesItsCodeAndTheBoardShowsItsLabel)
+{
+    start();
+    struct Case { const char *item; int code; const char *label; };
+    const Case cases[] = {
+        {"mnCleaning", 0, "Κ"}, {"popTowels", 1, "Π"}, {"mnSheets1", 2, "Σ"}, {"popChanges1", 3, "Π/Σ"},
+        {"mnDelayArrival", 13, "ΑΦΞ"}, {"mnEarlyDeparture1", 14, "ΑΝΧ"}, {"mnTowelsSheets", 3, "Π/Σ"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        select(win, "102", D + 2);
+        trigger(c.item);
+        EXPECT_EQ(rows(), 1);   // the day's one row changes its code
+        EXPECT_EQ(field("cleaning_action", "102", D + 2).toInt(), c.code);
+        EXPECT_EQ(field("cleaning_note", "102", D + 2).toString(), QString());
+        EXPECT_EQ(textOf(win, "102", D + 2), QString::fromUtf8(c.label));
+        expectSelected("102", D + 2);
+    }
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+TEST_P(Actions, TowelsOnANotedDayKeepTheNote)
+{
+    seed();
+    addRow(db(), "101", D + 2, 0, QStringLiteral("Παράθυρο ανοιχτό"));
+    run();
+    select(win, "101", D + 2);
+    trigger("popTowels");
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 1);
+    EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QStringLiteral("Παράθυρο ανοιχτό"));
+    EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*Π"));
+}
+
+TEST_P(Actions, NothingHappensOnArrivalDepartureOrOutsideTheStay)
+{
+    start();
+    // Written behind the board's back: only a rebuild would show it.
+    addRow(db(), "102", D + 1, 0);
+    const struct { const char *room; double day; } cells[] = {{"101", D}, {"101", D + 5}, {"104", D}, {"103", D + 4}};
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.room);
+        for (const char *item : {"mnCleaning", "popCancel", "mnDelayArrival", "mnDeny", "mnGroupTowels", "popGroupCancel"}) {
+            select(win, c.room, c.day);
+            trigger(item);
+        }
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(textOf(win, "102", D + 1), QString());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_P(Actions, CancelDayDeletesTheRowWithItsNoteAndWritesNothingOnAnEmptyDay)
+{
+    seed();
+    addRow(db(), "101", D + 2, 1, QStringLiteral("note"));
+    run();
+    select(win, "101", D + 2);
+    trigger("popCancel");
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(textOf(win, "101", D + 2), QString());
+    expectSelected("101", D + 2);
+    select(win, "101", D + 3);
+    trigger("mnDayCancel1");
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_P(Actions, RefusalOnlyOfAPlainLabelOnTodayOrEarlier)
+{
+    start();
+    struct Case { int code; const char *note; double day; int expected; const char *cell; };
+    const Case cases[] = {
+        {0, "", D + 2, 9, "#Κ"},         // earlier day
+        {3, "", Today, 12, "#Π/Σ"},      // today
+        {1, "", D + 1, 10, "#Π"},
+        {2, "", D + 1, 11, "#Σ"},
+        {0, "", D + 4, 0, "Κ"},          // tomorrow: no refusal yet
+        {0, "x", D + 2, 0, "*Κ"},        // a noted cell
+        {9, "", D + 2, 9, "#Κ"},         // already refused
+        {13, "", D + 2, 13, "ΑΦΞ"},
+        {14, "", D + 2, 14, "ΑΝΧ"},
+        {4, "", D + 2, 4, "ΜΤΦ"},
+        {-1, "", D + 2, -1, ""},         // an empty cell
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        db().execute("DELETE FROM cleaning");
+        if (c.code >= 0)
+            addRow(db(), "101", c.day, c.code, QString::fromUtf8(c.note));
+        win->RefreshGrid();
+        select(win, "101", c.day);
+        trigger(c.code == 1 ? "popCleaningDeny1" : "mnDeny");
+        EXPECT_EQ(rows(), c.code >= 0 ? 1 : 0);
+        if (c.code >= 0)
+            EXPECT_EQ(field("cleaning_action", "101", c.day).toInt(), c.expected);
+        EXPECT_EQ(textOf(win, "101", c.day), QString::fromUtf8(c.cell));
+    }
+}
+
+TEST_P(Actions, GroupActionReplacesTheDayOfRoomsThatArrivedTogetherAndKeepsTheirNotes)
+{
+    seed();
+    addRow(db(), "102", D + 3, 0, QStringLiteral("keep"));
+    addRow(db(), "103", D + 3, 0);   // 103 leaves that day
+    addRow(db(), "104", D + 3, 2);   // 104 arrived a day later
+    run();
+    select(win, "101", D + 3);
+    trigger("popGroupTowels");
+    EXPECT_EQ(field("cleaning_action", "101", D + 3).toInt(), 1);
+    EXPECT_EQ(field("cleaning_note", "101", D + 3).toString(), QString());
+    EXPECT_EQ(field("cleaning_action", "102", D + 3).toInt(), 1);
+    EXPECT_EQ(field("cleaning_note", "102", D + 3).toString(), QStringLiteral("keep"));
+    EXPECT_EQ(field("cleaning_action", "103", D + 3).toInt(), 0);
+    EXPECT_EQ(field("cleaning_action", "104", D + 3).toInt(), 2);
+    EXPECT_EQ(rows(), 4);
+    EXPECT_EQ(textOf(win, "102", D + 3), QStringLiteral("*Π"));
+    expectSelected("101", D + 3);
+
+    trigger("mnGroupCancel1");
+    EXPECT_EQ(rows(QStringLiteral("cleaning_date = ") + QString::number(D + 3)), 2);
+    EXPECT_EQ(rows(QStringLiteral("room_number IN ('101', '102')")), 0);
+    EXPECT_EQ(textOf(win, "101", D + 3), QString());
+}
+
+TEST_P(Actions, GroupActionOfARoomArrivedAloneActsOnThatRoom)
+{
+    seed();
+    addRow(db(), "104", D + 2, 0, QStringLiteral("keep"));
+    run();
+    select(win, "104", D + 2);
+    trigger("mnGroupSheets");
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(field("cleaning_action", "104", D + 2).toInt(), 2);
+    EXPECT_EQ(field("cleaning_note", "104", D + 2).toString(), QStringLiteral("keep"));
+    for (const char *item : {"popGroupClean1", "mnGroupChanges"}) {
+        select(win, "104", D + 4);
+        trigger(item);
+    }
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(field("cleaning_action", "104", D + 4).toInt(), 3);
+}
+
+TEST_P(Actions, CancelAllFromTodayKeepsEarlierRowsAndCancelAllClearsTheRoom)
+{
+    seed();
+    for (double day : {D + 1, D + 2, D + 3, D + 4})
+        addRow(db(), "101", day, 0, QStringLiteral("n"));
+    addRow(db(), "102", D + 4, 1);
+    run();
+    select(win, "101", D + 1);
+    trigger("mnCancelFromTomorrow");
+    EXPECT_EQ(rows(QStringLiteral("room_number = '101'")), 2);
+    EXPECT_EQ(rows(QStringLiteral("room_number = '101' AND cleaning_date < ") + QString::number(Today)), 2);
+    EXPECT_EQ(textOf(win, "101", D + 4), QString());
+    select(win, "101", D + 1);
+    trigger("mnCancelAll1");
+    EXPECT_EQ(rows(QStringLiteral("room_number = '101'")), 0);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_TRUE(prompter.questions.isEmpty());
+}
+
+TEST_P(Actions, RoomsAsRowsTakeTheDayFromTheColumn)
+{
+    start();
+    Globals::OrientVertical = false;
+    win->RefreshGrid();
+    select(win, "104", D + 2);
+    ASSERT_EQ(win->sgrdCleaning()->Col(), 3);
+    trigger("mnTowels");
+    EXPECT_EQ(field("cleaning_action", "104", D + 2).toInt(), 1);
+    EXPECT_EQ(textOf(win, "104", D + 2), QStringLiteral("Π"));
+    expectSelected("104", D + 2);
+}
+
+TEST_P(Actions, WithoutRoomsEveryItemDoesNothing)
+{
+    DateValue::setToday(Today);
+    startProgram();
+    for (const char *item : {"mnCleaning", "popTowels1", "mnDayCancel", "mnDeny", "mnGroupClean", "popGroupCancel",
+                             "mnCancelAll", "mnCancelFromTomorrow1", "mnNotesInsert", "popNoteDelete", "mnNotesView"})
+        trigger(item);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(prompter.inputs.isEmpty());
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+TEST_P(Actions, TheItemsAreEnabledInBothLanguagesWithTheirShortcuts)
+{
+    start(QStringLiteral("English"));
+    const char *items[] = {"mnCleaning", "mnTowels", "mnSheets", "mnTowelsSheets", "mnDayCancel", "mnDelayArrival",
+                           "mnEarlyDeparture", "mnGroupClean", "mnGroupTowels", "mnGroupSheets", "mnGroupChanges",
+                           "mnGroupCancel", "mnDeny", "mnCancelAll", "mnCancelFromTomorrow", "popClean", "popTowels",
+                           "popSheets", "popChanges", "popCancel", "popGroupClean", "popGroupTowels", "popGroupSheets",
+                           "popGroupChanges", "popGroupCancel", "popCleaningDeny", "mnRoomsStatus", "mnCheckTersolins",
+                           "mnNotesView", "mnNotesInsert", "mnNotesDelete", "popNotesView", "popNotesInsert",
+                           "popNoteDelete", "mnNotesPageModify", "mnNotesPageDelete", "popNotesModify", "popNotesDelete"};
+    for (const char *item : items) {
+        SCOPED_TRACE(item);
+        for (const QByteArray &name : {QByteArray(item), QByteArray(item) + "1"}) {
+            QAction *a = win->actionNamed(name.constData());
+            ASSERT_NE(a, nullptr);
+            EXPECT_TRUE(a->isEnabled());
+        }
+    }
+    EXPECT_EQ(win->actionNamed("mnCleaning")->shortcut(), QKeySequence("K"));
+    EXPECT_EQ(win->actionNamed("mnCleaning1")->shortcut(), QKeySequence("C"));
+    EXPECT_EQ(win->actionNamed("popGroupTowels1")->shortcut(), QKeySequence("Ctrl+T"));
+    EXPECT_EQ(win->actionNamed("mnCancelFromTomorrow1")->shortcut(), QKeySequence("F8"));
+    EXPECT_EQ(win->actionNamed("popCleaningDeny")->shortcut(), QKeySequence("F5"));
+}
+
+class CleaningActionsPlan : public TempDirTest {};
+
+TEST_F(CleaningActionsPlan, EachTagGivesItsCodeAndAnUnknownTagDoesNothing)
+{
+    Globals::CleaningLabel = QStringLiteral("C");
+    Globals::DelayArrivalLabel = QStringLiteral("ARR");
+    TRoomData room;
+    room.Arrival = D;
+    room.Departure = D + 5;
+    struct Case { int tag; bool group; int code; const char *cell; };
+    const Case cases[] = {{1, false, 0, "C"}, {5, false, 5, ""}, {6, false, 13, "ARR"}, {7, false, 14, ""},
+                          {11, true, 0, ""}, {14, true, 3, ""}, {15, true, 5, ""}, {20, false, 9, "#C"}};
+    Globals::EarlyDepartureLabel.clear();
+    for (const Case &c : cases) {
+        const CleaningActions::Step step = CleaningActions::plan(c.tag, room, D + 2, QStringLiteral("C"), Today);
+        EXPECT_TRUE(step.act) << c.tag;
+        EXPECT_EQ(step.group, c.group) << c.tag;
+        EXPECT_EQ(step.code, c.code) << c.tag;
+        EXPECT_EQ(step.cellText, QString::fromUtf8(c.cell)) << c.tag;
+    }
+    for (int tag : {0, 8, 10, 16, 19, 21})
+        EXPECT_FALSE(CleaningActions::plan(tag, room, D + 2, QString(), Today).act) << tag;
+}
+
+INSTANTIATE_ENGINES(Actions);

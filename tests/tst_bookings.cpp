@@ -1,0 +1,335 @@
+#include "BookingsFixture.h"
+#include "BookingRules.h"
+#include "BookingTexts.h"
+#include "DatePicker.h"
+#include "Dates.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+// The length-of-stay arithmetic, without a window.
+
+TEST(BookingRules, DepartureRule)
+{
+    struct Case {
+        double departure;
+        double expectedDeparture;
+        int expectedDays;
+    } cases[] = {
+        {103, 103, 3},    // after the arrival: kept
+        {95, 101, 1},     // before the arrival: the next day
+        {100, 101, 1},    // on the arrival day: the next day, so that the stay falls due
+        {101, 101, 1},
+        {199, 199, 99},
+        {250, 199, 99},   // beyond 99 days: cut to 99
+    };
+    for (const Case &c : cases) {
+        const BookingRules::Stay stay = BookingRules::departureRule(100, c.departure);
+        EXPECT_EQ(stay.departure, c.expectedDeparture) << c.departure;
+        EXPECT_EQ(stay.days, c.expectedDays) << c.departure;
+    }
+    EXPECT_EQ(BookingRules::limitDays(150), 99);
+    EXPECT_EQ(BookingRules::departureFor(100, 150), 199);
+    EXPECT_EQ(BookingRules::daysBetween(100, 107.9), 7);
+}
+
+TEST(BookingRules, PickerFormatFollowsTheShortDateOrder)
+{
+    EXPECT_EQ(BookingRules::pickerFormat("d/M/yy"), QStringLiteral("dd-MM-yyyy"));
+    EXPECT_EQ(BookingRules::pickerFormat("M/d/yy"), QStringLiteral("MM-dd-yyyy"));
+    EXPECT_EQ(BookingRules::pickerFormat("yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(BookingRules::pickerFormat("dd.MM.yyyy"), QStringLiteral("dd-MM-yyyy"));
+}
+
+TEST(BookingRules, TwoDigitYearsFallBetween1941And2040)
+{
+    EXPECT_EQ(BookingRules::expandTwoDigitYear(41), 1941);
+    EXPECT_EQ(BookingRules::expandTwoDigitYear(99), 1999);
+    EXPECT_EQ(BookingRules::expandTwoDigitYear(0), 2000);
+    EXPECT_EQ(BookingRules::expandTwoDigitYear(40), 2040);
+    EXPECT_EQ(BookingRules::expandYearInText("07-08-25", "dd-MM-yyyy"), QStringLiteral("07-08-2025"));
+    EXPECT_EQ(BookingRules::expandYearInText("25-08-07", "yyyy-MM-dd"), QStringLiteral("2025-08-07"));
+    EXPECT_EQ(BookingRules::expandYearInText("07-08-2025", "dd-MM-yyyy"), QStringLiteral("07-08-2025"));
+}
+
+class BookingsDialog : public TempDirTest {};
+
+TEST_F(BookingsDialog, PickerReadsATwoDigitYearAndKeepsItsRange)
+{
+    DatePicker picker;
+    EXPECT_EQ(picker.minimumDate(), QDate(2015, 1, 1));
+    EXPECT_EQ(picker.maximumDate(), QDate(2999, 1, 1));
+    EXPECT_EQ(picker.displayFormat(), QStringLiteral("dd-MM-yyyy"));   // the tests' Greek locale: d/M/yy
+    picker.setDate(QDate(2024, 5, 6));
+    picker.show();
+    picker.setFocus();
+    picker.setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(&picker, "070825");
+    QTest::keyClick(&picker, Qt::Key_Return);
+    EXPECT_EQ(picker.date(), QDate(2025, 8, 7));
+    picker.setDate(QDate(2010, 1, 1));
+    EXPECT_EQ(picker.date(), QDate(2015, 1, 1));
+}
+
+// The booking commands on both engines.
+
+class BookingCommands : public BookingsTest {
+protected:
+    // Queues `work` for the next modal window and returns its answer.
+    void onDialog(const std::function<int(TfrmDates &)> &work)
+    {
+        prompter.dialogHandlers.push_back([work](QDialog &d) { return work(static_cast<TfrmDates &>(d)); });
+    }
+    static int pressOK(QDialog &d)
+    {
+        child<QPushButton>(d, "btnOK")->click();
+        return d.result();
+    }
+    static double day(QDialog &d, const char *picker) { return child<DatePicker>(d, picker)->day(); }
+};
+
+TEST_P(BookingCommands, NewBookingStartsTodayForSevenDaysInTheFirstFreeRoom)
+{
+    addRoom("10", 2);
+    addRoom("9", 3);
+    bookRoom("5", today - 2, today + 2);
+    startProgram();
+    EXPECT_EQ(win->actionNamed("mnArrival")->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(win->actionNamed("mnArrival1")->shortcut(), QKeySequence(Qt::Key_F2));
+    onDialog([&](TfrmDates &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Νέα κράτηση"));
+        EXPECT_TRUE(child<DatePicker>(d, "dtpArrival")->isEnabled());
+        EXPECT_EQ(day(d, "dtpArrival"), today);
+        EXPECT_EQ(child<QSpinBox>(d, "edDays")->value(), 7);
+        EXPECT_EQ(day(d, "dtpDeparture"), today + 7);
+        auto *rooms = child<QComboBox>(d, "dblupRooms");
+        EXPECT_FALSE(rooms->isHidden());
+        EXPECT_TRUE(child<QLabel>(d, "txtRoomNumber")->isHidden());
+        EXPECT_EQ(items(rooms), (QStringList{"9", "10"}));
+        EXPECT_EQ(rooms->currentText(), QStringLiteral("9"));
+        EXPECT_EQ(child<QSpinBox>(d, "edPax")->value(), 3);   // the capacity of room 9
+        // Another room: its capacity, no babies, no double bed, whatever was typed.
+        child<QSpinBox>(d, "edBaby")->setValue(2);
+        child<QCheckBox>(d, "cbDoubleBed")->setChecked(true);
+        choose(rooms, "10");
+        EXPECT_EQ(child<QSpinBox>(d, "edPax")->value(), 2);
+        EXPECT_EQ(child<QSpinBox>(d, "edBaby")->value(), 0);
+        EXPECT_FALSE(child<QCheckBox>(d, "cbDoubleBed")->isChecked());
+        child<QSpinBox>(d, "edBaby")->setValue(1);
+        child<QCheckBox>(d, "cbDoubleBed")->setChecked(true);
+        child<QSpinBox>(d, "edDays")->setValue(3);
+        EXPECT_EQ(day(d, "dtpDeparture"), today + 3);
+        return pressOK(d);
+    });
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    QTest::keyClick(win, Qt::Key_F2);
+    EXPECT_EQ(prompter.dialogs, QStringList{"frmDates"});
+    EXPECT_EQ(dump("rooms"), (QStringList{
+        QStringLiteral("room_number=10 room_pax=2 book_pax=2 book_baby=1 double_bed=1 arrival=%1 departure=%2").arg(today).arg(today + 3),
+        QStringLiteral("room_number=5 room_pax=2 book_pax=2 book_baby=0 double_bed=0 arrival=%1 departure=%2").arg(today - 2).arg(today + 2),
+        "room_number=9 room_pax=3 book_pax=0 book_baby=0 double_bed=0 arrival=0 departure=0"}));
+    EXPECT_TRUE(boardRooms().contains("10"));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+
+    // Another day, the same seven days: the departure follows the new arrival.
+    DateValue::setToday(today + 5);
+    onDialog([&](TfrmDates &d) {
+        EXPECT_EQ(day(d, "dtpArrival"), today + 5);
+        EXPECT_EQ(day(d, "dtpDeparture"), today + 12);
+        EXPECT_EQ(items(child<QComboBox>(d, "dblupRooms")), QStringList{"9"});
+        return int(QDialog::Rejected);
+    });
+    win->actionNamed("mnArrival1")->trigger();
+}
+
+TEST_P(BookingCommands, DialogKeepsDaysAndDepartureTogether)
+{
+    addRoom("9");
+    startProgram();
+    onDialog([&](TfrmDates &d) {
+        auto *days = child<QSpinBox>(d, "edDays");
+        auto *arrival = child<DatePicker>(d, "dtpArrival");
+        auto *departure = child<DatePicker>(d, "dtpDeparture");
+        EXPECT_EQ(days->minimum(), 1);
+        EXPECT_EQ(child<QSpinBox>(d, "edPax")->minimum(), 1);
+        EXPECT_EQ(child<QSpinBox>(d, "edPax")->maximum(), 9);
+        EXPECT_EQ(child<QSpinBox>(d, "edBaby")->minimum(), 0);
+        EXPECT_EQ(child<QSpinBox>(d, "edBaby")->maximum(), 9);
+        d.show();
+        days->setFocus();
+        days->selectAll();
+        QTest::keyClicks(days, "150");
+        EXPECT_EQ(days->value(), 99);
+        days->stepUp();
+        EXPECT_EQ(days->value(), 99);
+        EXPECT_EQ(departure->day(), today + 99);
+        // A departure before the arrival, or on its day, moves to the next day.
+        departure->setDate(DateValue::toDate(today - 3));
+        EXPECT_EQ(departure->day(), today + 1);
+        EXPECT_EQ(days->value(), 1);
+        days->setValue(5);
+        departure->setDate(DateValue::toDate(today));
+        EXPECT_EQ(departure->day(), today + 1);
+        EXPECT_EQ(days->value(), 1);
+        departure->setDate(DateValue::toDate(today + 12));
+        EXPECT_EQ(days->value(), 12);
+        // A new arrival keeps the days and moves the departure.
+        arrival->setDate(DateValue::toDate(today + 2));
+        EXPECT_EQ(days->value(), 12);
+        EXPECT_EQ(departure->day(), today + 14);
+        EXPECT_EQ(d.FDays, 12);
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    win->actionNamed("mnArrival")->trigger();
+    EXPECT_EQ(dump("rooms").filter("arrival=0").size(), 1);   // closed without OK: nothing written
+}
+
+TEST_P(BookingCommands, ChangeShortensTheStayAndDropsItsLaterActions)
+{
+    bookRoom("12", today - 1, today + 6, 3, 2, 1, 1);
+    for (int n = -1; n < 6; ++n)
+        addCleaning("12", today + n, 0, n == 3 ? "late" : "");
+    startProgram();
+    selectCell("12", today);
+    onDialog([&](TfrmDates &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Αλλαγή κράτησης"));
+        EXPECT_FALSE(child<DatePicker>(d, "dtpArrival")->isEnabled());
+        EXPECT_TRUE(child<QComboBox>(d, "dblupRooms")->isHidden());
+        EXPECT_EQ(child<QLabel>(d, "txtRoomNumber")->text(), QStringLiteral("12"));
+        EXPECT_EQ(day(d, "dtpArrival"), today - 1);
+        EXPECT_EQ(child<QSpinBox>(d, "edDays")->value(), 7);
+        EXPECT_EQ(child<QSpinBox>(d, "edPax")->value(), 2);
+        EXPECT_EQ(child<QSpinBox>(d, "edBaby")->value(), 1);
+        EXPECT_TRUE(child<QCheckBox>(d, "cbDoubleBed")->isChecked());
+        child<QSpinBox>(d, "edDays")->setValue(3);
+        child<QSpinBox>(d, "edPax")->setValue(3);
+        return pressOK(d);
+    });
+    win->actionNamed("mnBookingChange")->trigger();
+    EXPECT_EQ(dump("rooms"), QStringList{
+        QStringLiteral("room_number=12 room_pax=3 book_pax=3 book_baby=1 double_bed=1 arrival=%1 departure=%2").arg(today - 1).arg(today + 2)});
+    EXPECT_EQ(cleaningOf("12"), (QStringList{"-1:0:", "0:0:", "1:0:"}));
+    EXPECT_EQ(win->rooms().lastDate(), today + 2);   // the board followed
+
+    // A new booking after a change: the arrival can be picked again and the list is back.
+    addRoom("9");
+    onDialog([&](TfrmDates &d) {
+        EXPECT_TRUE(child<DatePicker>(d, "dtpArrival")->isEnabled());
+        EXPECT_FALSE(child<QComboBox>(d, "dblupRooms")->isHidden());
+        EXPECT_TRUE(child<QLabel>(d, "txtRoomNumber")->isHidden());
+        return int(QDialog::Rejected);
+    });
+    win->actionNamed("mnArrival")->trigger();
+}
+
+TEST_P(BookingCommands, ChangeWithNoRoomBookedOpensNoDialog)
+{
+    addRoom("9");
+    startProgram();
+    win->actionNamed("mnBookingChange1")->trigger();
+    EXPECT_TRUE(prompter.dialogs.isEmpty());
+    EXPECT_TRUE(prompter.errors.isEmpty());
+}
+
+TEST_P(BookingCommands, LabelsKeepTheStartLanguageTitleAndMessageFollowTheCurrent)
+{
+    startProgram();   // Greek, no free room
+    win->actionNamed("mnLangEnglish")->trigger();
+    QString title, roomLabel, bedLabel;
+    onDialog([&](TfrmDates &d) {
+        title = d.windowTitle();
+        roomLabel = child<QLabel>(d, "lbRoom")->text();
+        bedLabel = child<QCheckBox>(d, "cbDoubleBed")->text();
+        EXPECT_EQ(child<QComboBox>(d, "dblupRooms")->count(), 0);
+        const int result = pressOK(d);
+        EXPECT_EQ(d.FRoomNumber, QString());
+        return result;
+    });
+    win->actionNamed("mnArrival1")->trigger();
+    EXPECT_EQ(title, QStringLiteral("New booking"));
+    EXPECT_EQ(roomLabel, QStringLiteral("Δωμάτιο"));
+    EXPECT_EQ(bedLabel, QStringLiteral("Δ. Κρεβ."));
+    EXPECT_EQ(prompter.messages, QStringList{"No more availiable rooms!"});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM rooms").toInt(), 0);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+TEST_P(BookingCommands, ChangeTitleInEnglish)
+{
+    prepareDatabase("English");
+    bookRoom("12", today, today + 2);
+    startProgram();
+    QString title;
+    onDialog([&](TfrmDates &d) {
+        title = d.windowTitle();
+        EXPECT_EQ(child<QLabel>(d, "lbDays")->text(), QStringLiteral("Days"));
+        return int(QDialog::Rejected);
+    });
+    win->actionNamed("mnBookingChange1")->trigger();
+    EXPECT_EQ(title, QStringLiteral("Change booking "));
+}
+
+TEST_P(BookingCommands, CancelAsksThenFreesTheRoomAndDropsAllItsActions)
+{
+    bookRoom("12", today - 3, today + 2, 4, 2, 1, 1);
+    addCleaning("12", today - 2, 0);
+    addCleaning("12", today + 1, 1, "n");
+    db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('12', 6, 1)");
+    startProgram();
+    selectCell("12", today);
+    const QStringList before = dumpAll();
+    prompter.yesNoAnswers = {false};
+    win->actionNamed("mnCancelArrival")->trigger();
+    EXPECT_EQ(prompter.questions, QStringList{"Μή αναστρέψιμη λειτουργία|Θέλετε να γίνει ακύρωση της άφιξης;"});
+    EXPECT_EQ(dumpAll(), before);
+
+    prompter.yesNoAnswers = {true};
+    win->actionNamed("mnCancelArrival")->trigger();
+    EXPECT_EQ(dump("rooms"), QStringList{"room_number=12 room_pax=4 book_pax=4 book_baby=0 double_bed=0 arrival=0 departure=0"});
+    EXPECT_TRUE(cleaningOf("12").isEmpty());
+    EXPECT_EQ(dump("archive").size(), 1);
+    EXPECT_TRUE(boardRooms().isEmpty());
+}
+
+TEST_P(BookingCommands, FailedChangeIsRolledBackReportedAndTheBoardRebuilt)
+{
+    bookRoom("12", today - 1, today + 6);
+    addCleaning("12", today + 4, 0);
+    failOn("UPDATE", "rooms");   // after the deletion of the later actions
+    startProgram();
+    selectCell("12", today);
+    const QStringList before = dumpAll();
+    onDialog([&](TfrmDates &d) {
+        child<QSpinBox>(d, "edDays")->setValue(2);
+        return pressOK(d);
+    });
+    win->actionNamed("mnBookingChange")->trigger();
+    EXPECT_EQ(dumpAll(), before);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors[0].contains("planned failure")) << prompter.errors[0].toStdString();
+    EXPECT_EQ(boardRooms(), QStringList{"12"});
+    EXPECT_EQ(win->rooms().lastDate(), today + 6);
+}
+
+TEST_P(BookingCommands, FailedCancelIsRolledBackAndReported)
+{
+    bookRoom("12", today - 1, today + 6);
+    addCleaning("12", today, 0);
+    failOn("DELETE", "cleaning");   // after the room was freed
+    startProgram();
+    selectCell("12", today);
+    const QStringList before = dumpAll();
+    prompter.yesNoAnswers = {true};
+    win->actionNamed("mnCancelArrival1")->trigger();
+    EXPECT_EQ(dumpAll(), before);
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors[0].contains("planned failure")) << prompter.errors[0].toStdString();
+    EXPECT_EQ(boardRooms(), QStringList{"12"});
+}
+
+INSTANTIATE_ENGINES(BookingCommands);

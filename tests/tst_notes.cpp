@@ -1,0 +1,270 @@
+#include "TestSupport.h"
+#include "BoardCells.h"
+#include "BoardGrid.h"
+#include "DateValue.h"
+#include "Globals.h"
+#include "NotesListModel.h"
+#include "Varduna.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace BoardCells;
+
+namespace {
+const double D = DateValue::fromDate(QDate(2024, 3, 10));
+}
+
+// Room 101 stays from D to D+4, room 102 from D+1 to D+3.
+class NotesTest : public ProgramTest {
+protected:
+    void seed(const QString &language = QStringLiteral("Greek"))
+    {
+        prepareDatabase(language);
+        addRoom(db(), "101", D, D + 4);
+        addRoom(db(), "102", D + 1, D + 3);
+    }
+    void run()
+    {
+        DateValue::setToday(D + 2);
+        startProgram();
+    }
+    void trigger(const char *item) { win->actionNamed(item)->trigger(); }
+    int rows() { return scalar(QStringLiteral("SELECT COUNT(*) FROM cleaning")).toInt(); }
+    QVariant field(const char *column, const QString &room, double day) { return fieldOf(db(), column, room, day); }
+    void writeNote(const QString &room, double day, std::optional<QString> answer)
+    {
+        prompter.inputAnswers.push_back(answer);
+        select(win, room, day);
+        trigger("popNotesInsert");
+    }
+    QTabWidget *pages() { return win->findChild<QTabWidget *>("PageControl1"); }
+    QString listCell(int row, int column)
+    {
+        const QAbstractItemModel *m = win->dbgNotes()->model();
+        return m->data(m->index(row, column)).toString();
+    }
+    QStringList menuBarNames()
+    {
+        QStringList names;
+        for (QAction *a : win->menuBar()->actions())
+            names << a->objectName();
+        return names;
+    }
+};
+
+TEST_P(NotesTest, ANoteOnAnEmptyDayIsANoteOnlyRowInTheGreekBoxWhateverTheLanguage)
+{
+    seed(QStringLiteral("English"));
+    run();
+    writeNote("101", D + 2, QStringLiteral("  Πετσέτες στο μπάνιο \t"));
+    EXPECT_EQ(prompter.inputs, QStringList{QStringLiteral("Δωμ : 101  Ημερ : ") + DateValue::shortDateText(D + 2)
+                                           + QStringLiteral("|Σημείωση|")});
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 15);
+    EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QStringLiteral("Πετσέτες στο μπάνιο"));
+    EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*"));
+}
+
+TEST_P(NotesTest, ANoteOnAnActionDayKeepsTheActionAndTheBoxProposesTheNote)
+{
+    seed();
+    addRow(db(), "101", D + 1, 0, QStringLiteral("old"));
+    run();
+    writeNote("101", D + 1, QStringLiteral("new"));
+    EXPECT_TRUE(prompter.inputs.value(0).endsWith(QStringLiteral("|Σημείωση|old")));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), 0);
+    EXPECT_EQ(field("cleaning_note", "101", D + 1).toString(), QStringLiteral("new"));
+    EXPECT_EQ(textOf(win, "101", D + 1), QStringLiteral("*Κ"));
+}
+
+TEST_P(NotesTest, NotesGoOnArrivalAndDepartureDaysButNotOutsideTheStay)
+{
+    seed();
+    run();
+    writeNote("101", D, QStringLiteral("a"));
+    writeNote("102", D + 3, QStringLiteral("b"));
+    EXPECT_EQ(textOf(win, "101", D), QStringLiteral("*Αφιξη"));
+    EXPECT_EQ(textOf(win, "102", D + 3), QStringLiteral("*Αναχωρ"));
+    writeNote("102", D + 4, QStringLiteral("c"));
+    writeNote("102", D, QStringLiteral("d"));
+    EXPECT_EQ(prompter.inputs.size(), 2);
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_P(NotesTest, BlankAnswersAndCancelStillWriteTheDay)
+{
+    seed();
+    addRow(db(), "101", D + 1, 1, QStringLiteral("kept"));
+    run();
+    writeNote("101", D + 2, QStringLiteral("   "));   // only spaces: an empty note
+    writeNote("101", D + 3, std::nullopt);           // Cancel on a day without row
+    writeNote("101", D + 1, std::nullopt);           // Cancel keeps the note
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 15);
+    EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QString());
+    EXPECT_EQ(field("cleaning_action", "101", D + 3).toInt(), 15);
+    EXPECT_EQ(field("cleaning_note", "101", D + 1).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(textOf(win, "101", D + 2), QString());
+    EXPECT_EQ(textOf(win, "101", D + 3), QString());
+    EXPECT_EQ(textOf(win, "101", D + 1), QStringLiteral("*Π"));
+}
+
+TEST_P(NotesTest, ClearingKeepsTheRowAndItsActionAndAnEmptyCellIsLeftAlone)
+{
+    seed();
+    addRow(db(), "101", D + 1, 0, QStringLiteral("x"));
+    addRow(db(), "101", D + 2, 15, QStringLiteral("y"));
+    run();
+    select(win, "101", D + 3);
+    trigger("mnNotesDelete");
+    EXPECT_EQ(rows(), 2);
+    for (double day : {D + 1, D + 2}) {
+        select(win, "101", day);
+        trigger("popNoteDelete1");
+    }
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), 0);
+    EXPECT_EQ(field("cleaning_note", "101", D + 1).toString(), QString());
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 15);
+    EXPECT_EQ(textOf(win, "101", D + 1), QStringLiteral("Κ"));
+    EXPECT_EQ(textOf(win, "101", D + 2), QString());
+    EXPECT_TRUE(prompter.inputs.isEmpty());
+}
+
+TEST_P(NotesTest, ViewingShowsTheWholeNoteOfAMarkedCellOnly)
+{
+    const QString longNote = QStringLiteral("Ο πελάτης ζήτησε επιπλέον μαξιλάρια και κουβέρτα για το παιδί");
+    seed();
+    addRow(db(), "101", D + 1, 0);
+    addRow(db(), "101", D + 2, 0, longNote);
+    run();
+    select(win, "101", D + 1);
+    trigger("mnNotesView");
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    select(win, "101", D + 2);
+    trigger("popNotesView1");
+    EXPECT_EQ(prompter.messages, QStringList{longNote});
+}
+
+TEST_P(NotesTest, DoubleClickOnAMarkedCellShowsItsNote)
+{
+    seed();
+    addRow(db(), "101", D + 2, 15, QStringLiteral("Σημείωμα"));
+    run();
+    select(win, "101", D + 2);
+    BoardGrid *grid = win->sgrdCleaning();
+    const QRect rect = grid->visualRect(grid->currentIndex());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Σημείωμα")});
+}
+
+TEST_P(NotesTest, TheNotesPageListsNotesByDayThenRoomWithDateAndAction)
+{
+    seed(QStringLiteral("English"));
+    addRoom(db(), "9", D, D + 4);
+    addRoom(db(), "10", D, D + 4);
+    addRow(db(), "101", D + 2, 9, QStringLiteral("refused"));
+    addRow(db(), "10", D + 1, 15, QStringLiteral("only a note"));
+    addRow(db(), "9", D + 1, 1, QStringLiteral("towels"));
+    addRow(db(), "101", D + 1, 15);   // a note-only row without note: not listed
+    addRow(db(), "102", D + 2, 0);    // no note
+    run();
+    pages()->setCurrentIndex(1);
+    const QAbstractItemModel *m = win->dbgNotes()->model();
+    ASSERT_EQ(m->rowCount(), 3);
+    const QStringList titles = {m->headerData(0, Qt::Horizontal).toString(), m->headerData(1, Qt::Horizontal).toString(),
+                                m->headerData(2, Qt::Horizontal).toString(), m->headerData(3, Qt::Horizontal).toString()};
+    EXPECT_EQ(titles, (QStringList{"Room", "Date", "Action", "Note"}));
+    const QStringList expected[] = {
+        {"9", DateValue::shortDateText(D + 1), "T", "towels"},
+        {"10", DateValue::shortDateText(D + 1), "", "only a note"},
+        {"101", DateValue::shortDateText(D + 2), "#C", "refused"},
+    };
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ((QStringList{listCell(r, 0), listCell(r, 1), listCell(r, 2), listCell(r, 3)}), expected[r]) << r;
+    EXPECT_EQ(win->dbgNotes()->columnWidth(0), 80);
+    EXPECT_EQ(win->dbgNotes()->columnWidth(3), 400);
+}
+
+TEST_P(NotesTest, ChangingPagesSwitchesMenusCaptionsAndTitlesByLanguage)
+{
+    seed(QStringLiteral("English"));
+    run();
+    EXPECT_EQ(win->windowTitle(), engine() == DbEngine::SQLite ? QStringLiteral("Varduna - Local") : QStringLiteral("Varduna - Network"));
+    pages()->setCurrentIndex(1);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Varduna"));
+    EXPECT_EQ(menuBarNames(), (QStringList{"mnNotesPageModify1", "mnNotesPageDelete1"}));
+    EXPECT_EQ(pages()->tabText(1), QStringLiteral("Notes"));
+    EXPECT_EQ(pages()->tabText(0), QStringLiteral("Tersolins"));
+    EXPECT_EQ(win->dbgNotes()->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Note"));
+    pages()->setCurrentIndex(0);
+    EXPECT_TRUE(menuBarNames().contains(QStringLiteral("mnCheckTersolins1")));
+    EXPECT_FALSE(menuBarNames().contains(QStringLiteral("mnNotesPageModify1")));
+
+    Globals::Language = QStringLiteral("Greek");
+    pages()->setCurrentIndex(1);
+    EXPECT_EQ(menuBarNames(), (QStringList{"mnNotesPageModify", "mnNotesPageDelete"}));
+    EXPECT_EQ(pages()->tabText(1), QStringLiteral("Σημειώσεις"));
+    EXPECT_EQ(win->dbgNotes()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Ημερομηνία"));
+}
+
+TEST_P(NotesTest, ModifyOnTheNotesPageWritesOnlyAChangedTextAsTyped)
+{
+    seed(QStringLiteral("English"));
+    addRow(db(), "101", D + 1, 0, QStringLiteral("first"));
+    addRow(db(), "102", D + 2, 15, QStringLiteral("second"));
+    run();
+    pages()->setCurrentIndex(1);
+    win->dbgNotes()->selectRow(1);
+    prompter.inputAnswers.push_back(std::nullopt);
+    trigger("popNotesModify1");
+    EXPECT_EQ(prompter.inputs.value(0), QStringLiteral("Room : 102  Date : ") + DateValue::shortDateText(D + 2)
+                                            + QStringLiteral("|Note|second"));
+    EXPECT_EQ(field("cleaning_note", "102", D + 2).toString(), QStringLiteral("second"));
+
+    prompter.inputAnswers.push_back(QStringLiteral(" changed "));
+    trigger("mnNotesPageModify1");
+    EXPECT_EQ(field("cleaning_note", "102", D + 2).toString(), QStringLiteral(" changed "));
+    EXPECT_EQ(listCell(1, 3), QStringLiteral(" changed "));
+
+    // An empty text takes the entry off the list; the row and its action stay,
+    // and the board keeps its mark until it is built again.
+    win->dbgNotes()->selectRow(0);
+    prompter.inputAnswers.push_back(QString());
+    trigger("mnNotesPageModify1");
+    EXPECT_EQ(win->dbgNotes()->model()->rowCount(), 1);
+    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), 0);
+    EXPECT_EQ(textOf(win, "101", D + 1), QStringLiteral("*C"));
+    win->RefreshGrid();
+    EXPECT_EQ(textOf(win, "101", D + 1), QStringLiteral("C"));
+}
+
+TEST_P(NotesTest, DeleteOnTheNotesPageClearsTheNoteAndKeepsTheAction)
+{
+    seed();
+    addRow(db(), "101", D + 1, 2, QStringLiteral("with action"));
+    addRow(db(), "101", D + 2, 15, QStringLiteral("note only"));
+    run();
+    pages()->setCurrentIndex(1);
+    win->dbgNotes()->selectRow(0);
+    trigger("mnNotesPageDelete");
+    trigger("popNotesDelete1");
+    EXPECT_EQ(win->dbgNotes()->model()->rowCount(), 0);
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), 2);
+    EXPECT_EQ(field("cleaning_note", "101", D + 1).toString(), QString());
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 15);
+    EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QString());
+    EXPECT_TRUE(prompter.questions.isEmpty());
+
+    // With an empty list both do nothing.
+    trigger("mnNotesPageModify");
+    trigger("popNotesDelete");
+    EXPECT_TRUE(prompter.inputs.isEmpty());
+    EXPECT_EQ(rows(), 2);
+}
+
+INSTANTIATE_ENGINES(NotesTest);

@@ -1,0 +1,200 @@
+#include "BookingsFixture.h"
+#include "RoomsStore.h"
+
+#include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QToolButton>
+#include <QTest>
+
+class RoomsEditor : public BookingsTest {
+protected:
+    // Opens the rooms editor from the File menu; `work` acts in it while it is shown.
+    void inEditor(const std::function<void(QDialog &)> &work)
+    {
+        prompter.dialogHandlers.push_back([work](QDialog &d) {
+            d.show();
+            work(d);
+            d.reject();
+            return int(QDialog::Rejected);
+        });
+        win->actionNamed("mnFileRooms")->trigger();
+    }
+
+    static QStringList listed(QDialog &d)
+    {
+        QStringList numbers;
+        const QAbstractItemModel *m = child<QTableView>(d, "DBGrid1")->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            numbers << m->index(r, 0).data().toString();
+        return numbers;
+    }
+
+    // Edits the number on a line of the list, as typing in the list does.
+    static bool editNumber(QDialog &d, int row, const QString &number)
+    {
+        QAbstractItemModel *m = child<QTableView>(d, "DBGrid1")->model();
+        return m->setData(m->index(row, 0), number, Qt::EditRole);
+    }
+};
+
+TEST_P(RoomsEditor, WindowsAreCreatedInTheOrderOfTheProgram)
+{
+    startProgram();
+    const QStringList order = program->creationOrder();
+    ASSERT_GE(order.size(), 4);
+    EXPECT_EQ(order.mid(0, 4), (QStringList{"frmCleaning", "frmRooms", "frmDates", "frmChangeRoomNumber"}));
+    EXPECT_TRUE(win->actionNamed("mnFileRooms")->isEnabled());
+    EXPECT_TRUE(win->actionNamed("mnFileRooms1")->isEnabled());
+}
+
+TEST_P(RoomsEditor, AddsATrimmedNumberInItsPlaceWithEnter)
+{
+    addRoom("9");
+    addRoom("100");
+    startProgram();
+    QStringList shown;
+    QString fieldAfter = "unset";
+    inEditor([&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Δωμάτια"));
+        auto *number = child<QLineEdit>(d, "edNewRoom");
+        child<QSpinBox>(d, "edPax")->setValue(3);
+        number->setText(" 12 ");
+        QTest::keyClick(number, Qt::Key_Return);
+        shown = listed(d);
+        fieldAfter = number->text();
+    });
+    EXPECT_EQ(prompter.dialogs, QStringList{"frmRooms"});
+    EXPECT_EQ(shown, (QStringList{"9", "12", "100"}));
+    EXPECT_EQ(fieldAfter, QString());
+    EXPECT_EQ(dump("rooms").filter("room_number=12 "),
+              QStringList{"room_number=12 room_pax=3 book_pax=0 book_baby=0 double_bed=0 arrival=0 departure=0"});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+TEST_P(RoomsEditor, NewNumberTakesAtMostEightCharactersAndBlankAddsNothing)
+{
+    startProgram();
+    QString typed;
+    inEditor([&](QDialog &d) {
+        auto *number = child<QLineEdit>(d, "edNewRoom");
+        QTest::keyClicks(number, "123456789");
+        typed = number->text();
+        number->setText("   ");
+        child<QPushButton>(d, "btnNewRoom")->click();
+        EXPECT_EQ(number->text(), QString());
+    });
+    EXPECT_EQ(typed, QStringLiteral("12345678"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM rooms").toInt(), 0);
+}
+
+TEST_P(RoomsEditor, TakenNumberIsRefusedReportedAndTheListShown)
+{
+    addRoom("9");
+    addRoom("10");
+    startProgram();
+    const QStringList before = dumpAll();
+    QStringList shown;
+    inEditor([&](QDialog &d) {
+        child<QLineEdit>(d, "edNewRoom")->setText("9");
+        child<QPushButton>(d, "btnNewRoom")->click();
+        shown = listed(d);
+    });
+    EXPECT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(shown, (QStringList{"9", "10"}));
+    EXPECT_EQ(dumpAll(), before);
+}
+
+TEST_P(RoomsEditor, DeletingAsksAndTakesTheRoomsActionsButNotItsHistory)
+{
+    addRoom("9");
+    bookRoom("12", today - 1, today + 3);
+    addCleaning("12", today, 1, "note");
+    db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('12', 6, :d)",
+                 {{"d", today - 20}});
+    startProgram();
+    ASSERT_EQ(boardRooms(), QStringList{"12"});
+
+    prompter.yesNoAnswers = {false, true};
+    QStringList afterNo, afterYes;
+    inEditor([&](QDialog &d) {
+        child<QToolButton>(d, "nbLast")->click();   // the navigator moves to room 12
+        child<QPushButton>(d, "btDelete")->click();
+        afterNo = listed(d);
+        child<QPushButton>(d, "btDelete")->click();
+        afterYes = listed(d);
+    });
+    EXPECT_EQ(prompter.questions, QStringList(2, QStringLiteral("Διαγραφή δωματίου|Να προχωρήσω;")));
+    EXPECT_EQ(afterNo, (QStringList{"9", "12"}));
+    EXPECT_EQ(afterYes, QStringList{"9"});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive WHERE room_number = '12'").toInt(), 1);
+    EXPECT_TRUE(boardRooms().isEmpty());   // the board followed when the editor closed
+}
+
+TEST_P(RoomsEditor, RenumberingCarriesTheActionsButNotTheHistory)
+{
+    addRoom("9");
+    bookRoom("12", today - 1, today + 3, 4, 3, 1, 1);
+    addCleaning("12", today, 1, "note");
+    addCleaning("12", today + 1, 2);
+    db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('12', 7, :d)",
+                 {{"d", today - 20}});
+    db().execute("INSERT INTO departures (room_number, departure) VALUES ('12', :d)", {{"d", today}});
+    startProgram();
+    bool edited = false;
+    QStringList shown;
+    inEditor([&](QDialog &d) {
+        edited = editNumber(d, 1, " 15 ");
+        shown = listed(d);
+    });
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(shown, (QStringList{"9", "15"}));
+    EXPECT_EQ(dump("rooms"), (QStringList{
+        QStringLiteral("room_number=15 room_pax=4 book_pax=3 book_baby=1 double_bed=1 arrival=%1 departure=%2")
+            .arg(today - 1).arg(today + 3),
+        "room_number=9 room_pax=2 book_pax=0 book_baby=0 double_bed=0 arrival=0 departure=0"}));
+    EXPECT_EQ(cleaningOf("15"), (QStringList{"0:1:note", "1:2:"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive WHERE room_number = '12'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM departures WHERE room_number = '12'").toInt(), 1);
+    // The board shows the room under its new number with its actions.
+    EXPECT_EQ(boardRooms(), QStringList{"15"});
+    EXPECT_EQ(BoardCells::textOf(win, "15", today), QStringLiteral("*Π"));
+    EXPECT_EQ(cleaningOf("15").size(), 2);
+}
+
+TEST_P(RoomsEditor, RenumberingToATakenNumberIsRefusedAndChangesNothing)
+{
+    addRoom("9");
+    bookRoom("12", today - 1, today + 3);
+    addCleaning("12", today, 1);
+    startProgram();
+    const QStringList before = dumpAll();
+    bool edited = true;
+    QStringList shown;
+    inEditor([&](QDialog &d) {
+        edited = editNumber(d, 1, "9");
+        shown = listed(d);
+    });
+    EXPECT_FALSE(edited);
+    EXPECT_EQ(prompter.errors.size(), 1);
+    EXPECT_EQ(shown, (QStringList{"9", "12"}));
+    EXPECT_EQ(dumpAll(), before);
+}
+
+TEST_P(RoomsEditor, RenumberingThatFailsHalfWayLeavesEveryTableAsItWas)
+{
+    bookRoom("12", today - 1, today + 3);
+    addCleaning("12", today, 1);
+    failOn("UPDATE", "cleaning");
+    startProgram();
+    const QStringList before = dumpAll();
+    inEditor([&](QDialog &d) { EXPECT_FALSE(editNumber(d, 0, "15")); });
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors[0].contains("planned failure")) << prompter.errors[0].toStdString();
+    EXPECT_EQ(dumpAll(), before);
+}
+
+INSTANTIATE_ENGINES(RoomsEditor);

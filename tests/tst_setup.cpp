@@ -1,0 +1,556 @@
+// The first-start dialog, the MySQL set-up (against the private MariaDB) and
+// the protection of the stored database password.
+#include "TestSupport.h"
+#include "AppError.h"
+#include "Database.h"
+#include "MySqlSetup.h"
+#include "PasswordProtect.h"
+#include "SetupMySQL.h"
+#include "Tersolins.h"
+#include "Varduna.h"
+#include "firsttime.h"
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <sys/stat.h>
+
+namespace {
+
+template <typename T>
+T *child(QWidget &parent, const char *name)
+{
+    T *widget = parent.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+QString labelText(QWidget &parent, const char *name) { return child<QLabel>(parent, name)->text(); }
+QString buttonText(QWidget &parent, const char *name) { return child<QAbstractButton>(parent, name)->text(); }
+QLineEdit *edit(QWidget &parent, const char *name) { return child<QLineEdit>(parent, name); }
+
+}
+
+// --- The name and server checks ----------------------------------------------
+
+TEST(NameCheck, acceptsEnglishLettersUnderscoreAndDigitsWhereAllowed)
+{
+    struct Case { const char *name; bool allowDigits; bool valid; };
+    const Case cases[] = {
+        {"", false, true},
+        {"tersolins", false, true},
+        {"Ters_OLINS_", false, true},
+        {"tersolins1", false, false},
+        {"tersolins1", true, true},
+        {"0123456789", true, true},
+        {"pass_Word_9", true, true},
+        {"ters-olins", false, false},
+        {"ters.olins", true, false},
+        {"ters olins", true, false},
+        {"x'; DROP USER root; --", true, false},
+        {"Ελληνικά", true, false},
+        {"café", true, false},
+        {"ＡＢＣ", true, false},
+        {"tab\there", true, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MySqlSetup::isValidName(QString::fromUtf8(c.name), c.allowDigits), c.valid)
+            << c.name << " digits " << c.allowDigits;
+}
+
+TEST(NameCheck, serverTakesHostNamesAddressesAndAPort)
+{
+    struct Case { const char *server; bool valid; };
+    const Case cases[] = {
+        {"", true},
+        {"localhost", true},
+        {"127.0.0.1", true},
+        {"db-1.example.com", true},
+        {"127.0.0.1:3307", true},
+        {"db.example.com:65535", true},
+        {"::1", true},
+        {"host:", false},
+        {":3306", false},
+        {"host:0", false},
+        {"host:65536", false},
+        {"host:33a", false},
+        {"host:+33", false},
+        {"my host", false},
+        {"host;drop", false},
+        {"hôte", false},
+        {"host/path", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MySqlSetup::isValidServer(QString::fromUtf8(c.server)), c.valid) << c.server;
+}
+
+TEST(NameCheck, randomPasswordIsNineLowerCaseLettersAndFresh)
+{
+    const QString first = MySqlSetup::randomPassword();
+    const QString second = MySqlSetup::randomPassword();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]{9}$")).match(first).hasMatch()) << first.toStdString();
+    EXPECT_NE(first, second);
+}
+
+TEST(NameCheck, statementsGrantTheOwnDatabaseOnlyAndSetThePasswordOnce)
+{
+    const QStringList statements = MySqlSetup::creationStatements(QStringLiteral("acct"), QStringLiteral("pw_9"),
+                                                                  QStringLiteral("hotel"));
+    const QStringList expected{
+        QStringLiteral("DROP USER IF EXISTS 'acct'@'%'"),
+        QStringLiteral("CREATE USER 'acct'@'%' IDENTIFIED BY 'pw_9'"),
+        QStringLiteral("GRANT ALL PRIVILEGES ON hotel.* TO 'acct'@'%'"),
+        QStringLiteral("DROP DATABASE IF EXISTS hotel"),
+        QStringLiteral("CREATE DATABASE hotel"),
+        QStringLiteral("USE hotel"),
+    };
+    EXPECT_EQ(statements, expected);
+}
+
+// --- The first-start dialog ----------------------------------------------------
+
+class FirstTimeTest : public TempDirTest {};
+
+TEST_F(FirstTimeTest, okUntouchedGivesGreekAndSQLite)
+{
+    TdlgFirstTime dlg;
+    EXPECT_EQ(dlg.objectName(), QStringLiteral("dlgFirstTime"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Αρχικοποίηση"));
+    EXPECT_EQ(child<QGroupBox>(dlg, "rbgLanguage")->title(), QStringLiteral("Γλώσσα - Language"));
+    EXPECT_EQ(child<QGroupBox>(dlg, "rbgDatabase")->title(), QStringLiteral("Αρχείο καθαρισμάτων"));
+    EXPECT_EQ(buttonText(dlg, "rbgDatabaseItem0"), QStringLiteral("Τοπικό"));
+    EXPECT_EQ(buttonText(dlg, "rbgDatabaseItem1"), QStringLiteral("Σε δίκτυο"));
+    EXPECT_TRUE(dlg.FLanguageChoice.isEmpty());
+    EXPECT_TRUE(dlg.FEngineChoice.isEmpty());
+
+    child<QPushButton>(dlg, "btOK")->click();
+    EXPECT_EQ(dlg.FLanguageChoice, QStringLiteral("Greek"));
+    EXPECT_EQ(dlg.FEngineChoice, QStringLiteral("SQLite"));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(FirstTimeTest, languageClickRelabelsAndKeepsBothSelections)
+{
+    TdlgFirstTime dlg;
+    child<QRadioButton>(dlg, "rbgDatabaseItem1")->click();
+    child<QRadioButton>(dlg, "rbgLanguageItem1")->click();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Setup"));
+    EXPECT_EQ(child<QGroupBox>(dlg, "rbgLanguage")->title(), QStringLiteral("Γλώσσα - Language"));
+    EXPECT_EQ(buttonText(dlg, "rbgLanguageItem0"), QStringLiteral("Ελληνικά"));
+    EXPECT_EQ(child<QGroupBox>(dlg, "rbgDatabase")->title(), QStringLiteral("Tersolins file"));
+    EXPECT_EQ(buttonText(dlg, "rbgDatabaseItem0"), QStringLiteral("Local"));
+    EXPECT_EQ(buttonText(dlg, "rbgDatabaseItem1"), QStringLiteral("Network"));
+    EXPECT_TRUE(child<QRadioButton>(dlg, "rbgDatabaseItem1")->isChecked());
+
+    child<QRadioButton>(dlg, "rbgLanguageItem0")->click();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Αρχικοποίηση"));
+    EXPECT_EQ(child<QGroupBox>(dlg, "rbgDatabase")->title(), QStringLiteral("Αρχείο καθαρισμάτων"));
+    EXPECT_EQ(buttonText(dlg, "rbgDatabaseItem0"), QStringLiteral("Τοπικο"));  // without its accent
+    EXPECT_EQ(buttonText(dlg, "rbgDatabaseItem1"), QStringLiteral("Σε δίκτυο"));
+
+    child<QRadioButton>(dlg, "rbgLanguageItem1")->click();
+    dlg.btOKClick();
+    EXPECT_EQ(dlg.FLanguageChoice, QStringLiteral("English"));
+    EXPECT_EQ(dlg.FEngineChoice, QStringLiteral("MySQL"));
+}
+
+TEST_F(FirstTimeTest, closingWithoutOkLeavesTheChoicesEmpty)
+{
+    TdlgFirstTime dlg;
+    dlg.show();
+    child<QRadioButton>(dlg, "rbgLanguageItem1")->click();
+    dlg.close();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.FLanguageChoice.isEmpty());
+    EXPECT_TRUE(dlg.FEngineChoice.isEmpty());
+}
+
+// --- The MySQL set-up dialog without a server ----------------------------------
+
+class SetupDialogTest : public TempDirTest {};
+
+TEST_F(SetupDialogTest, greekTextsAndTheOpenedState)
+{
+    TdlgSetupMySQL dlg;
+    dlg.FServer = QStringLiteral("localhost");
+    dlg.FUserName = QStringLiteral("root");
+    dlg.FDatabaseName = QStringLiteral("tersolins");
+    dlg.FCreated = true;
+    dlg.FormShow();
+    EXPECT_FALSE(dlg.FCreated);
+    EXPECT_EQ(dlg.objectName(), QStringLiteral("dlgSetupMySQL"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Δημιουργία βάσης δεδομένων"));
+    EXPECT_EQ(labelText(dlg, "lbServer"), QStringLiteral("Διακομιστής"));
+    EXPECT_EQ(labelText(dlg, "lbUsername"), QStringLiteral("Όνομα Χρήστη ( Μόνο αγγλικούς χαρακτήρες ) "));
+    EXPECT_EQ(labelText(dlg, "lbPassword"), QStringLiteral("Κωδικός ( Μόνο αγγλικούς χαρακτήρες και αριθμούς ) "));
+    EXPECT_EQ(labelText(dlg, "lbDatabase"), QStringLiteral("Όνομα αρχείου ( Μόνο αγγλικούς χαρακτήρες  ) "));
+    EXPECT_EQ(buttonText(dlg, "btConnect"), QStringLiteral("Σύνδεση"));
+    EXPECT_EQ(buttonText(dlg, "btCreate"), QStringLiteral("Δημιουργία"));
+
+    EXPECT_EQ(edit(dlg, "edServer")->text(), QStringLiteral("localhost"));
+    EXPECT_EQ(edit(dlg, "edUsername")->text(), QStringLiteral("root"));
+    EXPECT_EQ(edit(dlg, "edPassword")->text(), QString());
+    EXPECT_EQ(edit(dlg, "edPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit(dlg, "edDatabase")->text(), QStringLiteral("tersolins"));
+    EXPECT_TRUE(edit(dlg, "edDatabase")->isHidden());
+    EXPECT_TRUE(child<QPushButton>(dlg, "btConnect")->isDefault());
+    EXPECT_FALSE(child<QPushButton>(dlg, "btCreate")->isEnabled());
+}
+
+TEST_F(SetupDialogTest, englishTextsKeepTheGreekDatabaseLabel)
+{
+    TdlgSetupMySQL dlg;
+    dlg.FEnglish = true;
+    dlg.FormShow();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Create database"));
+    EXPECT_EQ(labelText(dlg, "lbServer"), QStringLiteral("Server"));
+    EXPECT_EQ(labelText(dlg, "lbUsername"), QStringLiteral("Username"));
+    EXPECT_EQ(labelText(dlg, "lbPassword"), QStringLiteral("Password"));
+    EXPECT_EQ(labelText(dlg, "lbDatabase"), QStringLiteral("Όνομα αρχείου ( Μόνο αγγλικούς χαρακτήρες  ) "));
+    EXPECT_EQ(buttonText(dlg, "btConnect"), QStringLiteral("Connect"));
+    EXPECT_EQ(buttonText(dlg, "btCreate"), QStringLiteral("Create"));
+}
+
+TEST_F(SetupDialogTest, validateNameShowsItsMessageInTheDialogsLanguage)
+{
+    TdlgSetupMySQL dlg;
+    EXPECT_TRUE(dlg.ValidateName(QString(), false));
+    EXPECT_TRUE(dlg.ValidateName(QStringLiteral("pass_9"), true));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_FALSE(dlg.ValidateName(QStringLiteral("pass_9"), false));
+    dlg.FEnglish = true;
+    EXPECT_FALSE(dlg.ValidateName(QStringLiteral("Ελλάδα"), true));
+    EXPECT_EQ(prompter.messages, (QStringList{QStringLiteral("Άκυρος χαρακτήρας στο pass_9"),
+                                              QStringLiteral("Invalid character in Ελλάδα")}));
+}
+
+TEST_F(SetupDialogTest, aServerWithAnInvalidCharacterIsRefusedBeforeConnecting)
+{
+    TdlgSetupMySQL dlg;
+    dlg.FEnglish = true;
+    dlg.FormShow();
+    edit(dlg, "edServer")->setText(QStringLiteral("  db host\t"));
+    dlg.btConnectClick();
+    EXPECT_EQ(prompter.messages, (QStringList{QStringLiteral("Invalid character in db host")}));
+    EXPECT_EQ(dlg.FServer, QStringLiteral("db host"));
+    EXPECT_TRUE(child<QPushButton>(dlg, "btConnect")->isEnabled());
+    EXPECT_TRUE(edit(dlg, "edServer")->isEnabled());
+}
+
+TEST_F(SetupDialogTest, theSettingsFileMayPresetTheProposedPassword)
+{
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]{9}$")).match(MySqlSetup::proposedPassword()).hasMatch());
+    writeFile(QStringLiteral("User.ini"), "[Setup]\r\nDefaultPassword=preset_pw\r\n");
+    EXPECT_EQ(MySqlSetup::proposedPassword(), QStringLiteral("preset_pw"));
+}
+
+// --- The MySQL set-up against the private MariaDB -----------------------------
+
+namespace {
+
+const QString Account = QStringLiteral("tstsetup_account");
+const QString DbName = QStringLiteral("tstsetup_db");
+
+}
+
+class SetupMySqlTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        ASSERT_FALSE(TestMariaDb::server().isEmpty()) << "the private MariaDB is not running";
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TERSOLINS_SOURCE_DIR "/sql/tersolins.sql"), path(QStringLiteral("tersolins.sql"))));
+        admin.open(QStringLiteral("MySQL"), TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword(), QString());
+        dropAll();
+    }
+    void TearDown() override
+    {
+        dropAll();
+        admin.close();
+        TempDirTest::TearDown();
+    }
+    void dropAll()
+    {
+        admin.executeRaw(QStringLiteral("DROP USER IF EXISTS '") + Account + QStringLiteral("'@'%'"));
+        admin.executeRaw(QStringLiteral("DROP DATABASE IF EXISTS ") + DbName);
+    }
+    bool accountExists()
+    {
+        QSqlQuery q = admin.exec(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = :user"), {{"user", Account}});
+        return q.next() && q.value(0).toInt() > 0;
+    }
+    // Opens the dialog with the values the first start passes and connects as the administrator.
+    void connectAsAdmin(TdlgSetupMySQL &dlg)
+    {
+        dlg.FServer = QStringLiteral(" ") + TestMariaDb::server() + QStringLiteral(" ");
+        dlg.FUserName = TestMariaDb::adminUser();
+        dlg.FPassword = TestMariaDb::adminPassword();
+        dlg.FDatabaseName = QStringLiteral("tersolins");
+        dlg.FormShow();
+        dlg.btConnectClick();
+    }
+    void fill(TdlgSetupMySQL &dlg, const QString &account, const QString &password, const QString &database)
+    {
+        edit(dlg, "edUsername")->setText(account);
+        edit(dlg, "edPassword")->setText(password);
+        edit(dlg, "edDatabase")->setText(database);
+    }
+    void expectConnectedState(TdlgSetupMySQL &dlg)
+    {
+        EXPECT_FALSE(edit(dlg, "edServer")->isEnabled());
+        EXPECT_FALSE(edit(dlg, "edDatabase")->isHidden());
+        EXPECT_FALSE(child<QPushButton>(dlg, "btConnect")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(dlg, "btCreate")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(dlg, "btCreate")->isDefault());
+        EXPECT_FALSE(dlg.FCreated);
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+    }
+
+    Database admin{QStringLiteral("tst-setup-admin")};
+};
+
+TEST_F(SetupMySqlTest, createMakesAnAccountWithItsOwnDatabaseAndTheTables)
+{
+    TdlgSetupMySQL dlg;
+    connectAsAdmin(dlg);
+    expectConnectedState(dlg);
+    EXPECT_EQ(dlg.FServer, TestMariaDb::server());
+    EXPECT_EQ(edit(dlg, "edUsername")->text(), QStringLiteral("tersolins"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z]{9}$")).match(edit(dlg, "edPassword")->text()).hasMatch());
+    EXPECT_EQ(edit(dlg, "edDatabase")->text(), QStringLiteral("tersolins"));
+
+    fill(dlg, QStringLiteral(" ") + Account, QStringLiteral("Pass_word9 "), DbName);
+    prompter.yesNoAnswers = {true};
+    dlg.btCreateClick();
+    EXPECT_EQ(prompter.questions, (QStringList{QStringLiteral("ΚΙΝΔΥΝΟΣ!!!|Αν υπάρχει ίδη βάση δεδομένων θα διαγραφτεί. Να προχωρήσω;")}));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(dlg.FCreated);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.FServer, TestMariaDb::server());
+    EXPECT_EQ(dlg.FUserName, Account);
+    EXPECT_EQ(dlg.FPassword, QStringLiteral("Pass_word9"));
+    EXPECT_EQ(dlg.FDatabaseName, DbName);
+    EXPECT_TRUE(accountExists());
+
+    // The new account logs in to its database, finds the four tables and may use them.
+    Database own(QStringLiteral("tst-setup-own"));
+    own.open(QStringLiteral("MySQL"), dlg.FServer, dlg.FUserName, dlg.FPassword, dlg.FDatabaseName);
+    QSqlQuery tables = own.exec(QStringLiteral(
+        "SELECT table_name FROM information_schema.tables WHERE table_schema = :db ORDER BY table_name"), {{"db", DbName}});
+    QStringList names;
+    while (tables.next())
+        names << tables.value(0).toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("archive"), QStringLiteral("cleaning"), QStringLiteral("departures"),
+                                  QStringLiteral("rooms")}));
+    EXPECT_EQ(own.execute(QStringLiteral("INSERT INTO rooms (room_number, room_pax) VALUES (:room, 2)"),
+                          {{"room", QStringLiteral("101")}}), 1);
+
+    // Its rights stop at its own database.
+    QSqlQuery grants = own.exec(QStringLiteral("SHOW GRANTS FOR CURRENT_USER()"));
+    QStringList grantLines;
+    while (grants.next())
+        grantLines << grants.value(0).toString();
+    EXPECT_EQ(grantLines.filter(QStringLiteral("ALL PRIVILEGES ON `tstsetup_db`.*")).size(), 1) << grantLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(grantLines.filter(QStringLiteral("PRIVILEGES ON *.*")).isEmpty()) << grantLines.join(QLatin1Char('\n')).toStdString();
+    Database other(QStringLiteral("tst-setup-other"));
+    EXPECT_THROW(other.open(QStringLiteral("MySQL"), dlg.FServer, dlg.FUserName, dlg.FPassword, QStringLiteral("mysql")), DbError);
+    EXPECT_THROW(own.executeRaw(QStringLiteral("CREATE DATABASE tstsetup_other")), DbError);
+}
+
+TEST_F(SetupMySqlTest, aRefusedNameLeavesItConnectedAndACorrectedOneRunsEverything)
+{
+    TdlgSetupMySQL dlg;
+    dlg.FEnglish = true;
+    connectAsAdmin(dlg);
+    fill(dlg, QStringLiteral("account1"), QStringLiteral("pw_1"), QStringLiteral("bad-db"));
+    prompter.yesNoAnswers = {true};
+    dlg.btCreateClick();
+    // One message per attempt: the later names are read but not tested.
+    EXPECT_EQ(prompter.messages, (QStringList{QStringLiteral("Invalid character in account1")}));
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_EQ(dlg.FDatabaseName, QStringLiteral("bad-db"));
+    expectConnectedState(dlg);
+    EXPECT_FALSE(accountExists());
+
+    fill(dlg, Account, QStringLiteral("pw_1"), QStringLiteral("bad-db"));
+    dlg.btCreateClick();
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("Invalid character in bad-db"));
+    expectConnectedState(dlg);
+
+    fill(dlg, Account, QStringLiteral("pw_1"), QString());
+    dlg.btCreateClick();
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("The username, the password and the database name may not be empty."));
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    expectConnectedState(dlg);
+    EXPECT_FALSE(accountExists());
+
+    fill(dlg, Account, QStringLiteral("pw_1"), DbName);
+    dlg.btCreateClick();
+    EXPECT_EQ(prompter.questions, (QStringList{QStringLiteral("WARNING!!!|Database exist. Continue?")}));
+    EXPECT_TRUE(dlg.FCreated);
+    EXPECT_TRUE(accountExists());
+}
+
+TEST_F(SetupMySqlTest, answeringNoChangesNothing)
+{
+    TestMariaDb::createDatabase(DbName);
+    {
+        Database existing(QStringLiteral("tst-setup-existing"));
+        TestMariaDb::open(existing, DbName);
+        existing.execute(QStringLiteral("INSERT INTO rooms (room_number, room_pax) VALUES (:room, 3)"),
+                         {{"room", QStringLiteral("12")}});
+    }
+    TdlgSetupMySQL dlg;
+    connectAsAdmin(dlg);
+    fill(dlg, Account, QStringLiteral("secret"), DbName);
+    prompter.yesNoAnswers = {false};
+    dlg.btCreateClick();
+    EXPECT_EQ(prompter.questions.size(), 1);
+    expectConnectedState(dlg);
+    EXPECT_FALSE(accountExists());
+    QSqlQuery q = admin.exec(QStringLiteral("SELECT COUNT(*) FROM ") + DbName + QStringLiteral(".rooms"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+}
+
+TEST_F(SetupMySqlTest, aMissingSchemaScriptIsReportedBeforeAnythingChanges)
+{
+    TestMariaDb::createDatabase(DbName);
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("tersolins.sql"))));
+    TdlgSetupMySQL dlg;
+    connectAsAdmin(dlg);
+    fill(dlg, Account, QStringLiteral("secret"), DbName);
+    prompter.yesNoAnswers = {true};
+    child<QPushButton>(dlg, "btCreate")->click();
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("tersolins.sql")));
+    expectConnectedState(dlg);
+    EXPECT_FALSE(accountExists());
+    QSqlQuery q = admin.exec(QStringLiteral("SELECT COUNT(*) FROM ") + DbName + QStringLiteral(".rooms"));
+    EXPECT_TRUE(q.next());
+}
+
+TEST_F(SetupMySqlTest, aFailedConnectionIsReportedAndLeavesItOpened)
+{
+    TdlgSetupMySQL dlg;
+    dlg.FServer = TestMariaDb::server();
+    dlg.FUserName = QStringLiteral("  ") + TestMariaDb::adminUser();
+    dlg.FPassword = QStringLiteral("wrong");
+    dlg.FormShow();
+    EXPECT_THROW(dlg.btConnectClick(), DbError);
+    EXPECT_EQ(dlg.FUserName, TestMariaDb::adminUser());
+
+    child<QPushButton>(dlg, "btConnect")->click();
+    EXPECT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(child<QPushButton>(dlg, "btConnect")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(dlg, "btCreate")->isEnabled());
+    EXPECT_TRUE(edit(dlg, "edServer")->isEnabled());
+    EXPECT_TRUE(edit(dlg, "edDatabase")->isHidden());
+}
+
+TEST_F(SetupMySqlTest, aNetworkFirstStartWritesTheNewAccountWithItsPasswordSealed)
+{
+    PasswordProtect::setKeyFilePath(path(QStringLiteral("secret.key")));
+    prompter.dialogHandlers.push_back([](QDialog &d) {
+        auto &first = static_cast<TdlgFirstTime &>(d);
+        child<QRadioButton>(first, "rbgDatabaseItem1")->click();
+        first.btOKClick();
+        return first.result();
+    });
+    prompter.dialogHandlers.push_back([this](QDialog &d) {
+        auto &setup = static_cast<TdlgSetupMySQL &>(d);
+        EXPECT_FALSE(setup.FEnglish);
+        EXPECT_EQ(setup.FUserName, QStringLiteral("root"));
+        EXPECT_EQ(setup.FDatabaseName, QStringLiteral("tersolins"));
+        setup.FormShow();
+        edit(setup, "edServer")->setText(TestMariaDb::server());
+        edit(setup, "edUsername")->setText(TestMariaDb::adminUser());
+        edit(setup, "edPassword")->setText(TestMariaDb::adminPassword());
+        setup.btConnectClick();
+        fill(setup, Account, QStringLiteral("Net_pass7"), DbName);
+        prompter.yesNoAnswers = {true};
+        setup.btCreateClick();
+        return setup.result();
+    });
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    EXPECT_EQ(prompter.dialogs, (QStringList{QStringLiteral("dlgFirstTime"), QStringLiteral("dlgSetupMySQL")}));
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Το αρχείο δημιουργήθηκε επιτυχώς!")});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+    const QString ini = QString::fromUtf8(readFile(QStringLiteral("User.ini")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("[MySQL]\nServer=") + TestMariaDb::server() + QStringLiteral("\nUsername=")
+                             + Account + QStringLiteral("\nPassword=enc:"))) << ini.toStdString();
+    EXPECT_FALSE(ini.contains(QStringLiteral("Net_pass7")));
+    EXPECT_FALSE(ini.contains(TestMariaDb::adminPassword()));
+    program.mainWindow()->show();
+    EXPECT_EQ(program.mainWindow()->windowTitle(), QStringLiteral("Varduna - Δίκτυο"));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+    PasswordProtect::setKeyFilePath(QString());
+}
+
+// --- The stored database password ----------------------------------------------
+
+class PasswordProtectTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        PasswordProtect::setKeyFilePath(path(QStringLiteral("config/tersolins/secret.key")));
+    }
+    void TearDown() override
+    {
+        PasswordProtect::setKeyFilePath(QString());
+        TempDirTest::TearDown();
+    }
+};
+
+TEST_F(PasswordProtectTest, roundTripWithAKeyOnlyTheUserCanRead)
+{
+    const QString keyFile = PasswordProtect::keyFilePath();
+    EXPECT_FALSE(QFile::exists(keyFile));
+    for (const QString &clear : {QStringLiteral("Pass_word9"), QStringLiteral("κωδικός με κενά")}) {
+        const QString stored = PasswordProtect::protect(clear);
+        EXPECT_TRUE(stored.startsWith(QStringLiteral("enc:"))) << stored.toStdString();
+        EXPECT_FALSE(stored.contains(clear));
+        EXPECT_FALSE(QByteArray::fromBase64(stored.mid(4).toLatin1()).contains(clear.toUtf8()));
+        EXPECT_EQ(PasswordProtect::unprotect(stored), clear);
+    }
+    EXPECT_NE(PasswordProtect::protect(QStringLiteral("same")), PasswordProtect::protect(QStringLiteral("same")));
+
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(keyFile).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("config/tersolins"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(PasswordProtectTest, emptyStaysEmptyAndWhatCannotBeOpenedIsTakenAsItStands)
+{
+    EXPECT_EQ(PasswordProtect::protect(QString()), QString());
+    EXPECT_EQ(PasswordProtect::unprotect(QString()), QString());
+    EXPECT_EQ(PasswordProtect::unprotect(QStringLiteral("typed_in_clear")), QStringLiteral("typed_in_clear"));
+    EXPECT_EQ(PasswordProtect::unprotect(QStringLiteral("enc:not base64!")), QStringLiteral("enc:not base64!"));
+    EXPECT_EQ(PasswordProtect::unprotect(QStringLiteral("enc:c2hvcnQ=")), QStringLiteral("enc:c2hvcnQ="));
+
+    // Sealed with another user's key: not readable here.
+    const QString stored = PasswordProtect::protect(QStringLiteral("secret"));
+    PasswordProtect::setKeyFilePath(path(QStringLiteral("other.key")));
+    EXPECT_EQ(PasswordProtect::unprotect(stored), stored);
+    // No key at all: nothing can be opened and no key is made for reading.
+    PasswordProtect::setKeyFilePath(path(QStringLiteral("missing/secret.key")));
+    EXPECT_EQ(PasswordProtect::unprotect(stored), stored);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing/secret.key"))));
+}
+
+TEST_F(PasswordProtectTest, aDamagedKeyFileIsReportedNotReplaced)
+{
+    writeFile(QStringLiteral("short.key"), QByteArray("too short"));
+    PasswordProtect::setKeyFilePath(path(QStringLiteral("short.key")));
+    EXPECT_THROW(PasswordProtect::protect(QStringLiteral("secret")), SettingsError);
+    EXPECT_EQ(readFile(QStringLiteral("short.key")), QByteArray("too short"));
+}
