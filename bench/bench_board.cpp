@@ -193,17 +193,25 @@ BENCHMARK_CAPTURE(BM_Repaint, horizontal, false, true)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_Repaint, vertical_cells, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Repaint, horizontal_cells, false, false)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
+// Keeps each benchmark's time per iteration for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        // With repetitions the median counts, otherwise the one run.
+        for (const Run &run : runs) {
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times[name] = run.GetAdjustedRealTime();
+        }
+        for (const auto &median : medians)
+            times[median.first] = median.second;
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> medians;
 };
 
 }

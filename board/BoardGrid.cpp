@@ -1,22 +1,19 @@
 #include "BoardGrid.h"
 #include "BoardModel.h"
+#include "Globals.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QHash>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 
 namespace {
 
-// Draws one cell flat, as a string grid does: the board's background or, for
-// the selected cell without one, the selection colour; the text in the
-// board's colour, boldness and alignment. The board's own colours win over the
-// selection's, so a selected marker keeps its background and a selected action
-// its text colour. Plain drawing keeps a repaint of the whole visible board
-// well within one frame.
+// What the model's roles give a cell.
 struct CellLook {
     QString text;
     QVariant background;
@@ -31,7 +28,8 @@ class TextCache {
 public:
     const QStaticText &get(const QString &text, const QFont &font)
     {
-        if (!(font == m_font)) {
+        // Day headers change with the board's span: a long-running program starts afresh now and then.
+        if (!(font == m_font) || m_texts.size() > 4096) {
             m_font = font;
             m_texts.clear();
         }
@@ -56,6 +54,12 @@ struct TextCaches {
     TextCache bold;
 };
 
+// Draws one cell flat, as a string grid does: the board's background or, for
+// the selected cell without one, the selection colour; the text in the
+// board's colour, boldness and alignment. The board's own colours win over the
+// selection's, so a selected marker keeps its background and a selected action
+// its text colour. Plain drawing keeps a repaint of the whole visible board
+// well within one frame.
 void drawCell(QPainter *painter, const QRect &rect, const CellLook &look, const QBrush &fallbackBackground,
               const QColor &fallbackText, const QFont &font, TextCaches &caches)
 {
@@ -162,9 +166,18 @@ BoardGrid::BoardGrid(QWidget *parent)
     setWordWrap(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setDefaultSectionSize(70);
-    verticalHeader()->setDefaultSectionSize(24);
-    verticalHeader()->setFixedWidth(90);
+    // A column is 70 wide, or as wide as a bold day header needs in this font
+    // (a horizontal board has the day headers as its column titles).
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int dayWidth = 0;
+    for (const QStringList *names : {&Globals::DayNamesGreek, &Globals::DayNamesEnglish})
+        for (const QString &name : *names)
+            dayWidth = qMax(dayWidth, metrics.horizontalAdvance(name + QStringLiteral("  28/08")) + 10);
+    horizontalHeader()->setDefaultSectionSize(qMax(70, dayWidth));
+    verticalHeader()->setDefaultSectionSize(qMax(24, metrics.height() + 6));
+    verticalHeader()->setFixedWidth(qMax(90, dayWidth));
     setItemDelegate(new BoardDelegate(this));
 }
 

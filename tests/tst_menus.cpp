@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 #include "BoardGrid.h"
+#include "Database.h"
+#include "DateValue.h"
 #include "Globals.h"
 #include "MenuShortcuts.h"
 #include "Tersolins.h"
@@ -273,3 +275,44 @@ TEST_F(Menus, TheMainMenuFollowsThePageAndTheLanguage)
     pages->setCurrentWidget(win->findChild<QWidget *>("tabTersolins"));
     EXPECT_EQ(menuBarNames().value(0), QStringLiteral("mnFile1"));
 }
+
+// The keys on a real board, through to the database.
+class KeysOnTheBoard : public ProgramTest {};
+
+TEST_P(KeysOnTheBoard, EachKeyActsOnceOnTheSelectedCellInTheLanguageShown)
+{
+    const double T = DateValue::fromDate(QDate(2025, 6, 10));
+    DateValue::setToday(T);
+    db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) "
+                 "VALUES ('1', 2, 2, :a, :d)", {{"a", T - 1}, {"d", T + 3}});
+    startProgram();
+    BoardGrid *grid = win->sgrdCleaning();
+    auto pressOn = [&](QKeySequence key) {
+        grid->setFocus();
+        grid->select(1, 3);   // room 1, the day after today
+        const QKeyCombination k = key[0];
+        QTest::keyClick(grid, k.key(), k.keyboardModifiers());
+    };
+    auto actions = [&] {
+        return scalar("SELECT COUNT(*) FROM cleaning").toInt() == 0
+            ? -1 : scalar("SELECT cleaning_action FROM cleaning").toInt();
+    };
+
+    pressOn(QKeySequence("K"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), 1);
+    EXPECT_EQ(actions(), 0);
+    EXPECT_EQ(grid->Cells(1, 3), QStringLiteral("Κ"));
+
+    win->actionNamed("mnLangEnglish")->trigger();
+    EXPECT_EQ(grid->Cells(1, 3), QStringLiteral("C"));
+    pressOn(QKeySequence("T"));
+    EXPECT_EQ(actions(), 1);
+    pressOn(QKeySequence("K"));   // no English item runs on K
+    EXPECT_EQ(actions(), 1);
+    EXPECT_EQ(grid->Cells(1, 3), QStringLiteral("T"));
+    pressOn(QKeySequence("F6"));
+    EXPECT_EQ(actions(), -1);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+INSTANTIATE_ENGINES(KeysOnTheBoard);
