@@ -96,6 +96,8 @@ private:
     void ConnectDatabase();
     void SetLanguage();
     void setEngineCaption();
+    // The bare title "Varduna" and the two page captions of the current language.
+    void setCaptions();
     // Puts a main menu into the menu bar and pop-up menus on the two grids.
     void installMenus(QMenu *mainMenu, QMenu *gridPopup, QMenu *notesPopup);
     void installMenusForPage(bool notesPage);

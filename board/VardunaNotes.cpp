@@ -121,9 +121,7 @@ void TfrmCleaning::mnNotesDeleteFromNotesClick(QAction *)
 void TfrmCleaning::PageControl1Change()
 {
     const bool greek = Globals::IsGreek();
-    setWindowTitle(QStringLiteral("Varduna"));
-    ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->TabNotes), greek ? QStringLiteral("Σημειώσεις") : QStringLiteral("Notes"));
-    ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->tabTersolins), greek ? QStringLiteral("Καθαρίσματα") : QStringLiteral("Tersolins"));
+    setCaptions();
     installMenusForPage();
     if (ui->PageControl1->currentIndex() == 1)
         m_notes.setGreek(greek);

@@ -144,10 +144,15 @@ void TfrmCleaning::mnDatabaseChangeClick(QAction *)
 
 void TfrmCleaning::SetLanguage()
 {
-    const bool greek = Globals::IsGreek();
     // The language is switched from the board page's File menu: its menu is the one shown.
     installMenusForPage(false);
     Globals::ApplyLanguageTexts();
+    setCaptions();
+}
+
+void TfrmCleaning::setCaptions()
+{
+    const bool greek = Globals::IsGreek();
     setWindowTitle(QStringLiteral("Varduna"));
     ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->TabNotes), greek ? QStringLiteral("Σημειώσεις") : QStringLiteral("Notes"));
     ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->tabTersolins), greek ? QStringLiteral("Καθαρίσματα") : QStringLiteral("Tersolins"));
