@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QTableView>
 
 class BoardModel;
@@ -23,6 +24,9 @@ public:
     int ColCount() const;
     int RowCount() const;
     QString Cells(int col, int row) const;
+
+    // The background of the selected cell, focused or not.
+    void setSelectionColor(const QColor &color);
 
     int TopRow() const;
     int LeftCol() const;

@@ -3,6 +3,7 @@
 #include "BoardBuilder.h"
 #include "BoardGrid.h"
 #include "DateValue.h"
+#include "MenuShortcuts.h"
 #include "Globals.h"
 #include "Prompts.h"
 #include "ui_Varduna.h"
@@ -33,9 +34,12 @@ TfrmCleaning::TfrmCleaning(QWidget *parent)
         if (m_notesPopup)
             m_notesPopup->popup(ui->dbgNotes->viewport()->mapToGlobal(pos));
     });
+    m_shortcuts = new MenuShortcuts(this, ui->sgrdCleaning);
     setupNotesPage();
     buildMenus();
     installMenus(menuNamed("mnTersolinsGr"), menuNamed("popTersolinsGr"), menuNamed("popTersolinsNotesGr"));
+    m_colors.update(Globals::OrientVertical, FTodayIndex);
+    m_colors.attach(m_board);
     if (!frmCleaning)
         frmCleaning = this;
 }
@@ -60,14 +64,6 @@ QMenu *TfrmCleaning::menuNamed(const char *name) const
 QAction *TfrmCleaning::actionNamed(const char *name) const
 {
     return findChild<QAction *>(QLatin1String(name));
-}
-
-void TfrmCleaning::installMenus(QMenu *mainMenu, QMenu *gridPopup, QMenu *notesPopup)
-{
-    menuBar()->clear();
-    menuBar()->addActions(mainMenu->actions());
-    m_gridPopup = gridPopup;
-    m_notesPopup = notesPopup;
 }
 
 void TfrmCleaning::runHandler(Handler handler, QAction *Sender)
@@ -99,12 +95,14 @@ void TfrmCleaning::closeEvent(QCloseEvent *event)
 void TfrmCleaning::FormShow()
 {
     ui->PageControl1->setCurrentWidget(ui->tabTersolins);
+    // The only place that sets the selection colour: a new one shows from the next showing.
+    ui->sgrdCleaning->setSelectionColor(BoardColors::toColor(Globals::CleanCellSelect));
     FToday = DateValue::today();
     reloadNotes();
     Globals::SortBy = 1;
-    actionNamed("mnSortByArrival")->setChecked(true);
-    actionNamed("mnSortByDeparture")->setChecked(false);
-    actionNamed("mnSortByRoom")->setChecked(false);
+    setTicked("mnSortByArrival", true);
+    setTicked("mnSortByDeparture", false);
+    setTicked("mnSortByRoom", false);
     m_orderBy = Globals::OrderByArrival;
     LoadRooms();
     RefreshGrid();
@@ -133,12 +131,14 @@ void TfrmCleaning::RefreshGrid()
     BoardGrid *grid = ui->sgrdCleaning;
     const BoardBuilder::Result r = BoardBuilder::build(m_board, FRooms, m_conn, Globals::OrientVertical, FToday);
     grid->select(1, 1);
-    if (r.empty)
-        return;
-    actionNamed("mnOrientationVertical")->setChecked(Globals::OrientVertical);
-    actionNamed("mnOrientationHorizontal")->setChecked(!Globals::OrientVertical);
-    if (r.todayIndex > 0)
-        FTodayIndex = r.todayIndex;
+    if (!r.empty) {
+        setTicked("mnOrientationVertical", Globals::OrientVertical);
+        setTicked("mnOrientationHorizontal", !Globals::OrientVertical);
+        // Today's place on the board's day line, also when it lies before or
+        // after the board's days, so that past and future stay apart.
+        FTodayIndex = DateValue::wholeDays(FToday) - DateValue::wholeDays(FRooms.firstDate()) + 1;
+    }
+    m_colors.update(Globals::OrientVertical, FTodayIndex);
     if (r.readCleaning) {
         grid->setTopRow(Globals::TopRow);
         grid->setLeftCol(Globals::LeftCol);
@@ -165,30 +165,26 @@ double TfrmCleaning::SelectedDay() const
 
 void TfrmCleaning::SortRoomsBy(QAction *Sender)
 {
-    actionNamed("mnSortByArrival")->setChecked(false);
-    actionNamed("mnSortByRoom")->setChecked(false);
-    actionNamed("mnSortByDeparture")->setChecked(false);
+    setTicked("mnSortByArrival", false);
+    setTicked("mnSortByRoom", false);
+    setTicked("mnSortByDeparture", false);
     switch (Sender->data().toInt()) {
     case 1:
         Globals::SortBy = 1;
-        actionNamed("mnSortByArrival")->setChecked(true);
+        setTicked("mnSortByArrival", true);
         m_orderBy = Globals::OrderByArrival;
         break;
     case 2:
         Globals::SortBy = 2;
-        actionNamed("mnSortByDeparture")->setChecked(true);
+        setTicked("mnSortByDeparture", true);
         m_orderBy = Globals::OrderByDeparture;
         break;
     case 3:
         Globals::SortBy = 0;
-        actionNamed("mnSortByRoom")->setChecked(true);
+        setTicked("mnSortByRoom", true);
         m_orderBy = Globals::OrderByRoom;
         break;
     }
-    // The English items keep the tick of the layout; checkable actions toggle on a click.
-    actionNamed("mnSortByArrival1")->setChecked(true);
-    actionNamed("mnSortByDeparture1")->setChecked(false);
-    actionNamed("mnSortByRoom1")->setChecked(false);
     LoadRooms();
     RefreshGrid();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "BoardColors.h"
 #include "BoardModel.h"
 #include "DailyReport.h"
 #include "Database.h"
@@ -13,6 +14,7 @@ class QAction;
 class QMenu;
 class QTableView;
 class BoardGrid;
+class MenuShortcuts;
 namespace Ui { class TfrmCleaning; }
 
 // The main window: the cleaning board and its notes page.
@@ -43,6 +45,9 @@ public:
     void mnDatabaseChangeClick(QAction *Sender);
     void mnLanguageClick(QAction *Sender);
     void SortRoomsBy(QAction *Sender);
+    // Board drawing and orientation
+    void mnOrientationVerticalClick(QAction *Sender);
+    void mnOrientationHorizontalClick(QAction *Sender);
     // Cleaning actions, empty-day check and room status
     void popCleaningAction(QAction *Sender);
     void mnCancelAllClick(QAction *Sender);
@@ -94,8 +99,12 @@ private:
     void ConnectDatabase();
     void SetLanguage();
     void setEngineCaption();
+    // The bare title "Varduna" and the two page captions of the current language.
+    void setCaptions();
     // Puts a main menu into the menu bar and pop-up menus on the two grids.
     void installMenus(QMenu *mainMenu, QMenu *gridPopup, QMenu *notesPopup);
+    void installMenusForPage(bool notesPage);
+    void setOrientation(bool vertical);
     // The notes page: its grid over the notes list, and the list read anew.
     void setupNotesPage();
     void reloadNotes();
@@ -104,6 +113,12 @@ private:
 public:
     QMenu *menuNamed(const char *name) const;
     QAction *actionNamed(const char *name) const;
+    // The menus of the shown page in the current language: the board's or the
+    // notes page's main menu, and the pop-up menus of both grids.
+    void installMenusForPage();
+    // Ticks or unticks a Greek menu item and its English twin.
+    void setTicked(const char *greekName, bool ticked);
+    const BoardColors &boardColors() const { return m_colors; }
 
 private:
     QMenu *m_gridPopup = nullptr;
@@ -113,6 +128,8 @@ private:
     Database m_conn{QStringLiteral("UniConn")};
     RoomTable FRooms;
     BoardModel m_board;
+    BoardColors m_colors;
+    MenuShortcuts *m_shortcuts = nullptr;
     NotesListModel m_notes;
     QString m_orderBy;
     DailyReport::Data FReport;

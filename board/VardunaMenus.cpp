@@ -2,6 +2,8 @@
 // menu of its own. An item without a handler yet is shown disabled.
 #include "Varduna.h"
 #include "BoardGrid.h"
+#include "Globals.h"
+#include "MenuShortcuts.h"
 #include "ui_Varduna.h"
 
 #include <QAction>
@@ -105,8 +107,8 @@ std::vector<HeadingDef> boardMenu()
             {"mnSortByRoom", "mnSortByRoom1", "Δωμάτιο", "Room", 3, nullptr, nullptr, &TfrmCleaning::SortRoomsBy},
         }},
         {"mnOrientation", "mnOrientation1", "Προσανατολισμός", "Οrientation", nullptr, nullptr, {
-            {"mnOrientationVertical", "mnOrientationVertical1", "Κάθετος", "Vertical", 0, nullptr, nullptr, nullptr},
-            {"mnOrientationHorizontal", "mnOrientationHorizontal1", "Οριζόντιος", "Horizontal", 0, nullptr, nullptr, nullptr},
+            {"mnOrientationVertical", "mnOrientationVertical1", "Κάθετος", "Vertical", 0, nullptr, nullptr, &TfrmCleaning::mnOrientationVerticalClick},
+            {"mnOrientationHorizontal", "mnOrientationHorizontal1", "Οριζόντιος", "Horizontal", 0, nullptr, nullptr, &TfrmCleaning::mnOrientationHorizontalClick},
         }},
         {"mnCheckTersolins", "mnCheckTersolins1", "Έλεγχος", "Checkup", nullptr, &TfrmCleaning::mnCheckTersolinsClick, {}},
         {"mnCleaningArchive", "mnCleaningArchive1", "Ιστορικό", "History", nullptr, nullptr, {
@@ -171,7 +173,7 @@ static QAction *makeAction(TfrmCleaning *w, QMenu *menu, const char *name, const
     a->setObjectName(QLatin1String(name));
     a->setData(tag);
     if (key)
-        a->setShortcut(QKeySequence(QLatin1String(key)));
+        MenuShortcuts::setDisplayShortcut(a, QKeySequence(QLatin1String(key)));
     a->setEnabled(handler != nullptr);
     if (handler)
         QObject::connect(a, &QAction::triggered, w, [w, a, handler] { w->runHandler(handler, a); });
@@ -205,6 +207,8 @@ static void addHeadings(TfrmCleaning *w, QMenu *gr, QMenu *en, const std::vector
             auto *sub = new QMenu(QString::fromUtf8(lang == 0 ? h.grText : h.enText), parent);
             sub->setObjectName(QLatin1String(lang == 0 ? h.grName : h.enName));
             sub->menuAction()->setObjectName(QLatin1String(lang == 0 ? h.grName : h.enName));
+            if (h.key)   // a heading's key opens nothing and runs nothing
+                MenuShortcuts::setDisplayShortcut(sub->menuAction(), QKeySequence(QLatin1String(h.key)));
             parent->addMenu(sub);
         }
         addItems(w, gr->findChild<QMenu *>(QLatin1String(h.grName), Qt::FindDirectChildrenOnly),
@@ -236,6 +240,35 @@ void TfrmCleaning::buildMenus()
                              "mnSortByDeparture1", "mnSortByRoom1", "mnOrientationVertical",
                              "mnOrientationHorizontal", "mnOrientationVertical1", "mnOrientationHorizontal1"})
         actionNamed(name)->setCheckable(true);
-    actionNamed("mnSortByArrival")->setChecked(true);
-    actionNamed("mnSortByArrival1")->setChecked(true);
+    setTicked("mnSortByArrival", true);
+}
+
+void TfrmCleaning::setTicked(const char *greekName, bool ticked)
+{
+    // The English twin shows the same tick, so that either menu tells the board's state.
+    actionNamed(greekName)->setChecked(ticked);
+    actionNamed((QByteArray(greekName) + '1').constData())->setChecked(ticked);
+}
+
+void TfrmCleaning::installMenus(QMenu *mainMenu, QMenu *gridPopup, QMenu *notesPopup)
+{
+    menuBar()->clear();
+    menuBar()->addActions(mainMenu->actions());
+    m_gridPopup = gridPopup;
+    m_notesPopup = notesPopup;
+    m_shortcuts->setMenus(mainMenu, gridPopup);
+}
+
+void TfrmCleaning::installMenusForPage()
+{
+    installMenusForPage(ui->PageControl1->currentWidget() == ui->TabNotes);
+}
+
+void TfrmCleaning::installMenusForPage(bool notesPage)
+{
+    const bool greek = Globals::IsGreek();
+    const char *mainMenu = notesPage ? (greek ? "mnTersolinsNotesGr" : "mnTersolinsNotesEn")
+                                     : (greek ? "mnTersolinsGr" : "mnTersolinsEn");
+    installMenus(menuNamed(mainMenu), menuNamed(greek ? "popTersolinsGr" : "popTersolinsEn"),
+                 menuNamed(greek ? "popTersolinsNotesGr" : "popTersolinsNotesEn"));
 }

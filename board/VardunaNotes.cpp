@@ -121,16 +121,9 @@ void TfrmCleaning::mnNotesDeleteFromNotesClick(QAction *)
 void TfrmCleaning::PageControl1Change()
 {
     const bool greek = Globals::IsGreek();
-    setWindowTitle(QStringLiteral("Varduna"));
-    ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->TabNotes), greek ? QStringLiteral("Σημειώσεις") : QStringLiteral("Notes"));
-    ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->tabTersolins), greek ? QStringLiteral("Καθαρίσματα") : QStringLiteral("Tersolins"));
-    const char *gridPopup = greek ? "popTersolinsGr" : "popTersolinsEn";
-    const char *notesPopup = greek ? "popTersolinsNotesGr" : "popTersolinsNotesEn";
-    if (ui->PageControl1->currentIndex() == 1) {
-        installMenus(menuNamed(greek ? "mnTersolinsNotesGr" : "mnTersolinsNotesEn"), menuNamed(gridPopup), menuNamed(notesPopup));
+    setCaptions();
+    installMenusForPage();
+    if (ui->PageControl1->currentIndex() == 1)
         m_notes.setGreek(greek);
-    } else {
-        installMenus(menuNamed(greek ? "mnTersolinsGr" : "mnTersolinsEn"), menuNamed(gridPopup), menuNamed(notesPopup));
-    }
     reloadNotes();
 }

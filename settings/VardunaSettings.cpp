@@ -144,20 +144,15 @@ void TfrmCleaning::mnDatabaseChangeClick(QAction *)
 
 void TfrmCleaning::SetLanguage()
 {
+    // The language is switched from the board page's File menu: its menu is the one shown.
+    installMenusForPage(false);
+    Globals::ApplyLanguageTexts();
+    setCaptions();
+}
+
+void TfrmCleaning::setCaptions()
+{
     const bool greek = Globals::IsGreek();
-    installMenus(menuNamed(greek ? "mnTersolinsGr" : "mnTersolinsEn"),
-                 menuNamed(greek ? "popTersolinsGr" : "popTersolinsEn"),
-                 menuNamed(greek ? "popTersolinsNotesGr" : "popTersolinsNotesEn"));
-    Globals::ArrivalLabel = greek ? QStringLiteral("Αφιξη") : QStringLiteral("Arriv");
-    Globals::DepartureLabel = greek ? QStringLiteral("Αναχωρ") : QStringLiteral("Depart");
-    Globals::CleaningLabel = greek ? QStringLiteral("Κ") : QStringLiteral("C");
-    Globals::TowelsLabel = greek ? QStringLiteral("Π") : QStringLiteral("T");
-    Globals::SheetsLabel = greek ? QStringLiteral("Σ") : QStringLiteral("S");
-    Globals::TowelsSheetsLabel = greek ? QStringLiteral("Π/Σ") : QStringLiteral("T/S");
-    Globals::DelayArrivalLabel = greek ? QStringLiteral("ΑΦΞ") : QStringLiteral("ARR");
-    Globals::EarlyDepartureLabel = greek ? QStringLiteral("ΑΝΧ") : QStringLiteral("DEP");
-    Globals::RoomChangeLabel = greek ? QStringLiteral("ΜΤΦ") : QStringLiteral("CNG");
-    Globals::DayNames = greek ? Globals::DayNamesGreek : Globals::DayNamesEnglish;
     setWindowTitle(QStringLiteral("Varduna"));
     ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->TabNotes), greek ? QStringLiteral("Σημειώσεις") : QStringLiteral("Notes"));
     ui->PageControl1->setTabText(ui->PageControl1->indexOf(ui->tabTersolins), greek ? QStringLiteral("Καθαρίσματα") : QStringLiteral("Tersolins"));

@@ -17,16 +17,8 @@ const double Day10 = DateValue::fromDate(QDate(2026, 1, 5));   // a Monday
 
 void setGreekLabels()
 {
-    Globals::ArrivalLabel = QStringLiteral("Αφιξη");
-    Globals::DepartureLabel = QStringLiteral("Αναχωρ");
-    Globals::CleaningLabel = QStringLiteral("Κ");
-    Globals::TowelsLabel = QStringLiteral("Π");
-    Globals::SheetsLabel = QStringLiteral("Σ");
-    Globals::TowelsSheetsLabel = QStringLiteral("Π/Σ");
-    Globals::RoomChangeLabel = QStringLiteral("ΜΤΦ");
-    Globals::DelayArrivalLabel = QStringLiteral("ΑΦΞ");
-    Globals::EarlyDepartureLabel = QStringLiteral("ΑΝΧ");
-    Globals::DayNames = Globals::DayNamesGreek;
+    Globals::Language = QStringLiteral("Greek");
+    Globals::ApplyLanguageTexts();
 }
 
 }

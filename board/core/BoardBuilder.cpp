@@ -6,9 +6,11 @@
 #include "RoomTable.h"
 #include "TextUtil.h"
 
-#include <QHash>
-#include <QSet>
+#include "RowCursor.h"
+
 #include <QVector>
+#include <string>
+#include <unordered_map>
 
 namespace {
 const int MaxCellBytes = 20;
@@ -59,16 +61,14 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
 
     const int firstDay = DateValue::wholeDays(first);
     const int days = DateValue::wholeDays(last) - firstDay + 1;
-    // Line of each booked room on the board; every room of the table, booked or free, is known.
-    QHash<QString, int> lineOf;
-    QSet<QString> known;
+    // Every room of the table by its number's bytes, as the rows of cleaning
+    // name it: its line on the board when booked, 0 when free.
+    std::unordered_map<std::string, int> lineOf;
     lineOf.reserve(rooms.count());
-    known.reserve(rooms.count());
     int booked = 0;
     for (const TRoomData &r : rooms.entries()) {
-        known.insert(r.RoomNumber);
-        if (r.Arrival > 0)
-            lineOf.insert(r.RoomNumber, ++booked);
+        const QByteArray number = r.RoomNumber.toUtf8();
+        lineOf.emplace(std::string(number.constData(), number.size()), r.Arrival > 0 ? ++booked : 0);
     }
 
     const int cols = vertical ? booked + 1 : days + 1;
@@ -106,31 +106,34 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
     }
 
     try {
-        QSqlQuery q = db.exec(QStringLiteral(
-            "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning"));
+        RowCursor q(db, "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning");
         QVector<int> orphans;
+        std::string room;
         while (q.next()) {
             result.readCleaning = true;
-            const int code = q.value(3).toInt();
-            const QString note = q.value(4).toString();
-            if (code == 15 && note.isEmpty())
+            const int code = q.integer(3);
+            const bool hasNote = q.byteLength(4) > 0;
+            if (code == 15 && !hasNote)
                 continue;
-            const QString room = q.value(1).toString();
-            const int line = lineOf.value(room, 0);
-            if (line == 0) {
-                if (!known.contains(room))
-                    orphans.push_back(q.value(0).toInt());
-                continue;   // a free room's row stays, undrawn
+            const QByteArray number = q.utf8(1);
+            room.assign(number.constData(), number.size());
+            const auto found = lineOf.find(room);
+            if (found == lineOf.end()) {
+                orphans.push_back(q.integer(0));
+                continue;
             }
-            const int dayIndex = DateValue::wholeDays(q.value(2).toDouble()) - firstDay + 1;
+            const int line = found->second;
+            if (line == 0)
+                continue;   // a free room's row stays, undrawn
+            const int dayIndex = DateValue::wholeDays(q.real(2)) - firstDay + 1;
             if (dayIndex < 1 || dayIndex > days)
                 continue;   // outside the board: neither drawn nor deleted
             QString text = actionText(code, get(line, dayIndex));
-            if (!note.isEmpty())
+            if (hasNote)
                 text.prepend(QLatin1Char('*'));
             put(line, dayIndex, TextUtil::cutBytes(text, MaxCellBytes));
         }
-        q.finish();
+        q.close();
         for (int id : orphans)
             db.execute(QStringLiteral("DELETE FROM cleaning WHERE action_id = :action_id"), {{"action_id", id}});
     } catch (...) {

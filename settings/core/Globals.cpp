@@ -76,6 +76,21 @@ struct Init {
 } init;
 }
 
+void ApplyLanguageTexts()
+{
+    const bool greek = IsGreek();
+    ArrivalLabel = greek ? QStringLiteral("Αφιξη") : QStringLiteral("Arriv");
+    DepartureLabel = greek ? QStringLiteral("Αναχωρ") : QStringLiteral("Depart");
+    CleaningLabel = greek ? QStringLiteral("Κ") : QStringLiteral("C");
+    TowelsLabel = greek ? QStringLiteral("Π") : QStringLiteral("T");
+    SheetsLabel = greek ? QStringLiteral("Σ") : QStringLiteral("S");
+    TowelsSheetsLabel = greek ? QStringLiteral("Π/Σ") : QStringLiteral("T/S");
+    DelayArrivalLabel = greek ? QStringLiteral("ΑΦΞ") : QStringLiteral("ARR");
+    EarlyDepartureLabel = greek ? QStringLiteral("ΑΝΧ") : QStringLiteral("DEP");
+    RoomChangeLabel = greek ? QStringLiteral("ΜΤΦ") : QStringLiteral("CNG");
+    DayNames = greek ? DayNamesGreek : DayNamesEnglish;
+}
+
 void ResetColors()
 {
     for (const ColorSetting &c : ColorSettings)

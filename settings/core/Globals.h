@@ -78,6 +78,9 @@ extern const QStringList DayNamesEnglish;
 
 // True when the windows show their Greek texts.
 inline bool IsGreek() { return Language == QLatin1String("Greek"); }
+// Sets the nine markers and labels and DayNames to those of the language
+// that IsGreek() picks.
+void ApplyLanguageTexts();
 
 // Reads colours, display settings, folders, printers, language and engine.
 // Throws SettingsError at the first colour that is not a whole number.

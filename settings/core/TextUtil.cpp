@@ -4,6 +4,9 @@ namespace TextUtil {
 
 QString cutBytes(const QString &text, int maxBytes)
 {
+    // A UTF-16 unit takes at most 3 bytes of UTF-8: a short text needs no look.
+    if (text.size() * 3 <= maxBytes)
+        return text;
     QByteArray utf8 = text.toUtf8();
     if (utf8.size() <= maxBytes)
         return text;

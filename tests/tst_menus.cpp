@@ -1,0 +1,318 @@
+#include "TestSupport.h"
+#include "BoardGrid.h"
+#include "Database.h"
+#include "DateValue.h"
+#include "Globals.h"
+#include "MenuShortcuts.h"
+#include "Tersolins.h"
+#include "Varduna.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <map>
+
+namespace {
+
+// Items of a menu, headings and their lists depth first, separators left out.
+QList<QAction *> itemsOf(const QMenu *menu)
+{
+    QList<QAction *> items;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        items << a;
+        if (a->menu())
+            items << itemsOf(a->menu());
+    }
+    return items;
+}
+
+// English names that are not the Greek name with "1" added.
+const std::map<QString, QString> OtherEnglishNames = {
+    {"mnDatabaseChange", "DatabaseChange1"}, {"mnFileExport", "mnExport1"}, {"mnAbout2", "mnHelp1"},
+    {"mnHelp", "mnHelp1Help"}, {"mnAbout", "mnHelpAbout1"}};
+
+// Items whose English twin carries another key.
+const std::map<QString, std::pair<QString, QString>> OtherEnglishKeys = {
+    {"mnCleaning", {"K", "C"}}, {"mnTowels", {"P", "T"}}, {"mnGroupClean", {"Ctrl+K", "Ctrl+C"}},
+    {"mnGroupTowels", {"Ctrl+P", "Ctrl+T"}}, {"popClean", {"K", "C"}}, {"popTowels", {"P", "T"}},
+    {"popGroupClean", {"Ctrl+K", "Ctrl+C"}}, {"popGroupTowels", {"Ctrl+P", "Ctrl+T"}}};
+
+const char *const MenuPairs[][2] = {{"mnTersolinsGr", "mnTersolinsEn"},
+                                    {"mnTersolinsNotesGr", "mnTersolinsNotesEn"},
+                                    {"popTersolinsGr", "popTersolinsEn"},
+                                    {"popTersolinsNotesGr", "popTersolinsNotesEn"}};
+
+}
+
+class Menus : public TempDirTest {
+protected:
+    void start(const QString &language)
+    {
+        writeSqliteIni(language);
+        program = std::make_unique<Tersolins>();
+        ASSERT_TRUE(program->createWindows());
+        win = program->mainWindow();
+        win->show();
+        QCoreApplication::processEvents();
+        grid = win->sgrdCleaning();
+        grid->setFocus();
+    }
+    void TearDown() override
+    {
+        program.reset();
+        TempDirTest::TearDown();
+    }
+    // Every item of every menu as if its handler were built, recording each run.
+    void enableAllAndRecord()
+    {
+        for (const auto &pair : MenuPairs)
+            for (const char *name : pair)
+                for (QAction *a : itemsOf(win->menuNamed(name))) {
+                    a->setEnabled(true);
+                    QObject::connect(a, &QAction::triggered, win, [this, a] { runs << a->objectName(); });
+                }
+    }
+    void press(QWidget *w, const QKeySequence &key)
+    {
+        runs.clear();
+        const QKeyCombination k = key[0];
+        QTest::keyClick(w, k.key(), k.keyboardModifiers());
+    }
+    QStringList menuBarNames() const
+    {
+        QStringList names;
+        for (QAction *a : win->menuBar()->actions())
+            names << a->objectName();
+        return names;
+    }
+
+    std::unique_ptr<Tersolins> program;
+    TfrmCleaning *win = nullptr;
+    BoardGrid *grid = nullptr;
+    QStringList runs;
+};
+
+TEST_F(Menus, EnglishTwinsMirrorTheGreekItems)
+{
+    start("Greek");
+    for (const auto &pair : MenuPairs) {
+        const QList<QAction *> gr = itemsOf(win->menuNamed(pair[0]));
+        const QList<QAction *> en = itemsOf(win->menuNamed(pair[1]));
+        ASSERT_EQ(gr.size(), en.size()) << pair[0];
+        ASSERT_FALSE(gr.isEmpty());
+        for (int i = 0; i < gr.size(); ++i) {
+            const QString name = gr[i]->objectName();
+            const auto other = OtherEnglishNames.find(name);
+            EXPECT_EQ(en[i]->objectName(), other == OtherEnglishNames.end() ? name + "1" : other->second);
+            EXPECT_EQ(en[i]->data().toInt(), gr[i]->data().toInt()) << name.toStdString();
+            EXPECT_EQ(en[i]->isEnabled(), gr[i]->isEnabled()) << name.toStdString();
+            const auto keys = OtherEnglishKeys.find(name);
+            if (keys == OtherEnglishKeys.end()) {
+                EXPECT_EQ(en[i]->shortcut(), gr[i]->shortcut()) << name.toStdString();
+            } else {
+                EXPECT_EQ(gr[i]->shortcut(), QKeySequence(keys->second.first)) << name.toStdString();
+                EXPECT_EQ(en[i]->shortcut(), QKeySequence(keys->second.second)) << name.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(Menus, ItemsCarryTheirTextsTagsAndKeys)
+{
+    start("Greek");
+    struct Row { const char *name; const char *text; int tag; const char *key; };
+    const Row rows[] = {
+        {"mnRoomCleaning", "Δωμάτιο", 0, "K"},
+        {"mnRoomCleaning1", "Room", 0, "K"},
+        {"mnCleaning", "Καθάρισμα", 1, "K"},
+        {"mnCleaning1", "Cleaning", 1, "C"},
+        {"mnOrientation1", "Οrientation", 0, ""},
+        {"mnLangGreek1", "Ελληνικά", 1, ""},
+        {"mnLangEnglish", "English", 2, ""},
+        {"mnDelayArrival", "Καθυστερημένη άφιξη", 6, ""},
+        {"mnEarlyDeparture1", "Early departure", 7, ""},
+        {"mnArrival", "Άφιξη", 0, "F2"},
+        {"mnDeparture1", "Departure", 0, "F3"},
+        {"mnCancelAll", "Ακύρωση όλων", 1, "F7"},
+        {"mnCancelFromTomorrow1", "Cancel all from today", 2, "F8"},
+        {"mnDeny", "Άρνηση", 20, "F5"},
+        {"mnGroupClean1", "Tersolins", 11, "Ctrl+C"},
+        {"mnGroupCancel", "Ακύρωση ημέρας όλων", 15, ""},
+        {"mnCleaningReportTommorrow", "Αυριανών καθαρισμάτων", 2, ""},
+        {"mnSortByRoom", "Δωμάτιο", 3, ""},
+        {"mnArchiveDelete1", "Empty history file", 0, ""},
+        {"popCancel1", "Day cancel", 5, "F6"},
+        {"popGroupChanges", "Ομδ Πετσέτες/Σεντόνια", 14, "Ctrl+A"},
+        {"popCleaningDeny1", "Deny cleaning", 20, "F5"},
+        {"popNoteDelete", "Διαγραφή σημείωσης", 2, ""},
+        {"mnNotesPageModify1", "Modify", 0, ""},
+        {"popNotesDelete", "Διαγραφή", 0, ""},
+    };
+    for (const Row &r : rows) {
+        QAction *a = win->actionNamed(r.name);
+        ASSERT_TRUE(a) << r.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(r.text)) << r.name;
+        EXPECT_EQ(a->data().toInt(), r.tag) << r.name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(r.key))) << r.name;
+    }
+    // The English heading's first letter is the Greek capital omicron.
+    EXPECT_EQ(win->actionNamed("mnOrientation1")->text().at(0).unicode(), 0x039F);
+    EXPECT_EQ(menuBarNames().size(), 12);
+    EXPECT_EQ(menuBarNames().value(11), QStringLiteral("mnAbout2"));
+}
+
+TEST_F(Menus, WithTheGridFocusedEachPopupKeyRunsItsItemOnce)
+{
+    for (const QString language : {"Greek", "English"}) {
+        SCOPED_TRACE(language.toStdString());
+        start(language);
+        enableAllAndRecord();
+        const QMenu *popup = win->menuNamed(language == "Greek" ? "popTersolinsGr" : "popTersolinsEn");
+        int keys = 0;
+        for (QAction *item : itemsOf(popup)) {
+            if (item->shortcut().isEmpty())
+                continue;
+            ++keys;
+            press(grid, item->shortcut());
+            EXPECT_EQ(runs, QStringList{item->objectName()}) << item->shortcut().toString().toStdString();
+        }
+        EXPECT_EQ(keys, 10);
+        program.reset();
+    }
+}
+
+TEST_F(Menus, KRunsNothingInEnglishAndTheGreekCleaningInGreek)
+{
+    start("English");
+    enableAllAndRecord();
+    press(grid, QKeySequence("K"));
+    EXPECT_TRUE(runs.isEmpty()) << runs.join(',').toStdString();
+    press(grid, QKeySequence("Ctrl+K"));
+    EXPECT_TRUE(runs.isEmpty()) << runs.join(',').toStdString();
+    program.reset();
+
+    start("Greek");
+    enableAllAndRecord();
+    press(grid, QKeySequence("K"));
+    EXPECT_EQ(runs, QStringList{"popClean"});
+    press(grid, QKeySequence("C"));
+    EXPECT_TRUE(runs.isEmpty());
+}
+
+TEST_F(Menus, MainMenuKeysWorkOnTheGridAndElsewhereInTheWindow)
+{
+    start("English");
+    enableAllAndRecord();
+    press(grid, QKeySequence("F2"));
+    EXPECT_EQ(runs, QStringList{"mnArrival1"});
+    press(grid, QKeySequence("F3"));
+    EXPECT_EQ(runs, QStringList{"mnDeparture1"});
+    press(grid, QKeySequence("F7"));
+    EXPECT_EQ(runs, QStringList{"mnCancelAll1"});
+
+    // Off the grid the pop-up's keys are the main menu's.
+    QTabBar *tabs = win->findChild<QTabWidget *>("PageControl1")->tabBar();
+    press(tabs, QKeySequence("C"));
+    EXPECT_EQ(runs, QStringList{"mnCleaning1"});
+    press(tabs, QKeySequence("F3"));
+    EXPECT_EQ(runs, QStringList{"mnDeparture1"});
+}
+
+TEST_F(Menus, AnItemWithoutItsWorkTakesItsKeyAndRunsNothing)
+{
+    start("Greek");
+    enableAllAndRecord();
+    // As before the cleaning actions were built: both items that carry K disabled.
+    win->actionNamed("popClean")->setEnabled(false);
+    win->actionNamed("mnCleaning")->setEnabled(false);
+    press(grid, QKeySequence("K"));
+    EXPECT_TRUE(runs.isEmpty()) << runs.join(',').toStdString();
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    press(grid, QKeySequence("P"));
+    EXPECT_EQ(runs, QStringList{"popTowels"});
+}
+
+TEST_F(Menus, GreekKeyboardLettersCountAsTheirKeys)
+{
+    struct Case { int key; const char *text; Qt::KeyboardModifiers mods; const char *expected; };
+    const Case cases[] = {
+        {0x039A, "κ", Qt::NoModifier, "K"},
+        {0x03A0, "π", Qt::ControlModifier, "Ctrl+P"},
+        {0x03A3, "σ", Qt::NoModifier, "S"},
+        {0x03A3, "ς", Qt::NoModifier, "W"},   // the final sigma sits on the W key
+        {0x03A8, "ψ", Qt::NoModifier, "C"},
+        {Qt::Key_F6, "", Qt::NoModifier, "F6"},
+        {Qt::Key_K, "k", Qt::NoModifier, "K"},
+    };
+    for (const Case &c : cases) {
+        const QKeyEvent e(QEvent::KeyPress, c.key, c.mods, QString::fromUtf8(c.text));
+        EXPECT_EQ(MenuShortcuts::keyOf(e), QKeySequence(QString::fromLatin1(c.expected))) << c.text;
+    }
+
+    start("Greek");
+    enableAllAndRecord();
+    runs.clear();
+    QTest::sendKeyEvent(QTest::Click, grid, Qt::Key(0x039A), QStringLiteral("κ"), Qt::NoModifier);
+    EXPECT_EQ(runs, QStringList{"popClean"});
+}
+
+TEST_F(Menus, TheMainMenuFollowsThePageAndTheLanguage)
+{
+    start("English");
+    EXPECT_EQ(menuBarNames().value(0), QStringLiteral("mnFile1"));
+    auto *pages = win->findChild<QTabWidget *>("PageControl1");
+    pages->setCurrentWidget(win->findChild<QWidget *>("TabNotes"));
+    EXPECT_EQ(menuBarNames(), (QStringList{"mnNotesPageModify1", "mnNotesPageDelete1"}));
+    enableAllAndRecord();
+    press(pages->tabBar(), QKeySequence("F2"));   // the board's keys belong to the board page
+    EXPECT_TRUE(runs.isEmpty());
+    pages->setCurrentWidget(win->findChild<QWidget *>("tabTersolins"));
+    EXPECT_EQ(menuBarNames().value(0), QStringLiteral("mnFile1"));
+}
+
+// The keys on a real board, through to the database.
+class KeysOnTheBoard : public ProgramTest {};
+
+TEST_P(KeysOnTheBoard, EachKeyActsOnceOnTheSelectedCellInTheLanguageShown)
+{
+    const double T = DateValue::fromDate(QDate(2025, 6, 10));
+    DateValue::setToday(T);
+    db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) "
+                 "VALUES ('1', 2, 2, :a, :d)", {{"a", T - 1}, {"d", T + 3}});
+    startProgram();
+    BoardGrid *grid = win->sgrdCleaning();
+    auto pressOn = [&](QKeySequence key) {
+        grid->setFocus();
+        grid->select(1, 3);   // room 1, the day after today
+        const QKeyCombination k = key[0];
+        QTest::keyClick(grid, k.key(), k.keyboardModifiers());
+    };
+    auto actions = [&] {
+        return scalar("SELECT COUNT(*) FROM cleaning").toInt() == 0
+            ? -1 : scalar("SELECT cleaning_action FROM cleaning").toInt();
+    };
+
+    pressOn(QKeySequence("K"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), 1);
+    EXPECT_EQ(actions(), 0);
+    EXPECT_EQ(grid->Cells(1, 3), QStringLiteral("Κ"));
+
+    win->actionNamed("mnLangEnglish")->trigger();
+    EXPECT_EQ(grid->Cells(1, 3), QStringLiteral("C"));
+    pressOn(QKeySequence("T"));
+    EXPECT_EQ(actions(), 1);
+    pressOn(QKeySequence("K"));   // no English item runs on K
+    EXPECT_EQ(actions(), 1);
+    EXPECT_EQ(grid->Cells(1, 3), QStringLiteral("T"));
+    pressOn(QKeySequence("F6"));
+    EXPECT_EQ(actions(), -1);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+INSTANTIATE_ENGINES(KeysOnTheBoard);
