@@ -65,6 +65,9 @@ public:
     void mnArchiveViewClick(QAction *Sender);
     void mnArchiveDeleteClick(QAction *Sender);
     void mnCleaningReportClick(QAction *Sender);
+    // Backup and restore of the database (records)
+    void mnBackupClick(QAction *Sender);
+    void mnRestoreClick(QAction *Sender);
 
     // Runs a handler as the event loop would: an error it lets go is reported and the program goes on.
     void runHandler(Handler handler, QAction *Sender);
