@@ -65,6 +65,9 @@ public:
     void mnArchiveViewClick(QAction *Sender);
     void mnArchiveDeleteClick(QAction *Sender);
     void mnCleaningReportClick(QAction *Sender);
+    // Export and import of the tables (records)
+    void mnFileExportClick(QAction *Sender);
+    void mnImportFileClick(QAction *Sender);
     // Backup and restore of the database (records)
     void mnBackupClick(QAction *Sender);
     void mnRestoreClick(QAction *Sender);

@@ -158,13 +158,19 @@ void Database::close()
 
 QSqlQuery Database::exec(const QString &sql, SqlParams params)
 {
+    return run(sql, params.begin(), params.end());
+}
+
+QSqlQuery Database::run(const QString &sql, const SqlParam *first, const SqlParam *last)
+{
     if (!isOpen())
         throw DbError(QStringLiteral("The database is not connected"));
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(errorText(q.lastError()));
-    for (const SqlParam &p : params) {
+    for (; first != last; ++first) {
+        const SqlParam &p = *first;
         // A null text would be bound as NULL; the tables hold empty texts instead.
         if (p.second.typeId() == QMetaType::QString && p.second.toString().isNull())
             q.bindValue(QLatin1Char(':') + QLatin1String(p.first), QStringLiteral(""));
@@ -179,6 +185,12 @@ QSqlQuery Database::exec(const QString &sql, SqlParams params)
 int Database::execute(const QString &sql, SqlParams params)
 {
     QSqlQuery q = exec(sql, params);
+    return q.numRowsAffected();
+}
+
+int Database::execute(const QString &sql, const QVector<SqlParam> &params)
+{
+    QSqlQuery q = run(sql, params.constData(), params.constData() + params.size());
     return q.numRowsAffected();
 }
 
@@ -216,8 +228,9 @@ void Database::runScript(const QString &scriptText)
         executeRaw(statement);
 }
 
-void Database::emptyTable(const char *fixedTableName)
+void Database::emptyTable(const char *fixedTableName, Emptying how)
 {
     const QString table = QLatin1String(fixedTableName);
-    executeRaw((isMySql() ? QStringLiteral("TRUNCATE TABLE ") : QStringLiteral("DELETE FROM ")) + table);
+    const bool truncate = isMySql() && how == Emptying::Fast;
+    executeRaw((truncate ? QStringLiteral("TRUNCATE TABLE ") : QStringLiteral("DELETE FROM ")) + table);
 }

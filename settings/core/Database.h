@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <initializer_list>
 #include <utility>
 
@@ -43,6 +44,8 @@ public:
     QSqlQuery exec(const QString &sql, SqlParams params = {});
     // Runs a statement that returns no rows; returns the number of rows affected.
     int execute(const QString &sql, SqlParams params = {});
+    // The same with a parameter list built while the program runs (rows read from a file).
+    int execute(const QString &sql, const QVector<SqlParam> &params);
     // Runs a statement text as it stands (no parameters): for fixed DDL only.
     void executeRaw(const QString &sql);
 
@@ -53,11 +56,16 @@ public:
     // Runs a script of statements separated by ";" at line ends (schema files, dumps).
     void runScript(const QString &scriptText);
 
-    // Empties a table: DELETE FROM on SQLite, TRUNCATE TABLE on MySQL.
-    void emptyTable(const char *fixedTableName);
+    // How a table is emptied. Fast: DELETE FROM on SQLite, TRUNCATE TABLE on
+    // MySQL, which commits at once and cannot be rolled back. Undoable: DELETE
+    // FROM on both engines, so that a rollback of the open transaction gives
+    // the rows back.
+    enum class Emptying { Fast, Undoable };
+    void emptyTable(const char *fixedTableName, Emptying how = Emptying::Fast);
 
 private:
     void ensureSqliteSchema();
+    QSqlQuery run(const QString &sql, const SqlParam *first, const SqlParam *last);
 
     QString m_name;
     QString m_engine;

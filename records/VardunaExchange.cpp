@@ -1,0 +1,29 @@
+// The main window's export and import of the four tables as text files.
+#include "Varduna.h"
+#include "Prompts.h"
+#include "TableExchange.h"
+
+#include <QAction>
+
+void TfrmCleaning::mnFileExportClick(QAction *)
+{
+    TableExchange::exportFiles(UniConn());
+    Prompts::get().showMessage(TableExchange::exportedMessage());
+}
+
+void TfrmCleaning::mnImportFileClick(QAction *)
+{
+    if (!Prompts::get().askYesNo(TableExchange::importCaption(), TableExchange::importQuestion()))
+        return;
+    try {
+        TableExchange::importFiles(UniConn());
+    } catch (const AppError &) {
+        // The files are read and checked before anything is emptied, and the
+        // tables are replaced in one transaction: a failure leaves them as they were.
+        Prompts::get().showMessage(TableExchange::notImportedMessage());
+        return;
+    }
+    Prompts::get().showMessage(TableExchange::importedMessage());
+    LoadRooms();
+    RefreshGrid();
+}

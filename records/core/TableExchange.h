@@ -1,0 +1,75 @@
+#pragma once
+#include "AppError.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+class Database;
+
+// A file of the import that cannot be read as it stands: the text names the
+// file, the line and the field.
+class ImportError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// The four tables as text files in the current directory, one per table: UTF-8,
+// one row per line ending in CR LF, fields joined by "," without header or
+// quoting, dates in the system's short date format, flags "TRUE"/"FALSE".
+// The export writes them; the import reads and checks all four before it
+// replaces the tables, so that a bad file changes nothing.
+class TableExchange {
+public:
+    enum class FieldKind { Text, Number, Date, Flag };
+    struct Field {
+        const char *column;   // also the name of its parameter in the insert statement
+        FieldKind kind;
+    };
+    struct TableFile {
+        const char *table;
+        const char *fileName;
+        QVector<Field> fields;   // in the order of a line
+        QString select;
+        QString insert;
+    };
+    // rooms, cleaning, departures, archive: the order of export and import.
+    static const QVector<TableFile> &tables();
+
+    // The rows of each table in the order of tables(), each row its fields' values.
+    using Rows = QVector<QVariantList>;
+    using Contents = QVector<Rows>;
+
+    // Export: the bytes of one table's file.
+    static QByteArray exportTable(Database &db, const TableFile &file);
+    // Writes the four files. Every file is built before the first is written, so
+    // that a row that cannot be written leaves the files as they were.
+    static void exportFiles(Database &db);
+    // One line without its line end. A "," or a line break cannot travel in a
+    // text field: a line break becomes a blank and a "," the low comma U+201A,
+    // which reads as a comma. A date that would not read back as the same day
+    // throws AppError.
+    static QString formatLine(const TableFile &file, const QVariantList &values);
+
+    // Import: the next field of line L, which loses that field and its ",";
+    // once L holds no "," the whole of L is the field and L stays as it is.
+    static QString NextField(QString &L);
+    // The values of one line; a missing field, a bad number or a bad date throws ImportError.
+    static QVariantList parseLine(const TableFile &file, const QString &line);
+    // Every row of a file's bytes: UTF-8, lines ending at CR LF, LF or CR, empty lines skipped.
+    static Rows parseFile(const TableFile &file, const QByteArray &bytes);
+    // Reads and checks the four files of the current directory.
+    static Contents readFiles();
+    // Empties the four tables and fills them with contents in one transaction;
+    // on any failure everything is rolled back and the error goes on.
+    static void replaceTables(Database &db, const Contents &contents);
+    static void importFiles(Database &db) { replaceTables(db, readFiles()); }
+
+    // The texts of the two menu items, in the current language.
+    static QString exportedMessage();
+    static QString importCaption();
+    static QString importQuestion();
+    static QString importedMessage();
+    static QString notImportedMessage();
+};

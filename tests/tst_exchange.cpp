@@ -1,0 +1,313 @@
+#include "BookingsFixture.h"
+#include "TableExchange.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLocale>
+#include <set>
+
+namespace {
+
+const QString LowComma = QString(QChar(0x201A));
+const char *const FileNames[] = {"Rooms.txt", "Tersolins.txt", "Departures.txt", "Archive.txt"};
+
+}
+
+class Exchange : public BookingsTest {
+protected:
+    void SetUp() override
+    {
+        BookingsTest::SetUp();
+        // The files hold dates in the short format of this locale: d/M/yy.
+        ASSERT_EQ(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("d/M/yy"));
+    }
+
+    // Rooms booked, free and with babies; actions refused, noted and plain;
+    // departures and history; Greek texts and a note with a comma.
+    void seed()
+    {
+        bookRoom("101", today - 2, today + 3, 2, 2, 0, 1);
+        addRoom("Δ12", 3);
+        db().execute("UPDATE rooms SET book_pax = 3 WHERE room_number = :n", {{"n", QStringLiteral("Δ12")}});
+        bookRoom("7", today, today + 2, 4, 3, 2, 0);
+        addCleaning("101", today - 1, 0);
+        addCleaning("101", today, 9, "Καθαρό δωμάτιο");
+        addCleaning("101", today + 1, 12, "πετσέτες, σεντόνια");
+        addCleaning("7", today, 13);
+        addCleaning("7", today + 1, 15, "Ό,τι ζητήσει ο πελάτης");
+        db().execute("INSERT INTO departures (room_number, departure) VALUES ('55', :d)", {{"d", today}});
+        db().execute("INSERT INTO departures (room_number, departure) VALUES (:r, :d)",
+                     {{"r", QStringLiteral("Δ12")}, {"d", today - 1}});
+        const struct { const char *room; int code; int day; } history[] = {{"101", 6, -10}, {"101", 10, -9}, {"Δ12", 7, -30}};
+        for (const auto &h : history)
+            db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES (:r, :a, :d)",
+                         {{"r", QString::fromUtf8(h.room)}, {"a", h.code}, {"d", today + h.day}});
+    }
+
+    // The columns that travel in the files, every row as text, sorted; days counted from today.
+    QStringList contents()
+    {
+        const char *const selects[] = {
+            "SELECT room_number, room_pax, book_pax, arrival, departure, book_baby, double_bed FROM rooms",
+            "SELECT room_number, cleaning_action, cleaning_date, cleaning_note FROM cleaning",
+            "SELECT room_number, departure FROM departures",
+            "SELECT room_number, cleaning_action, cleaning_date FROM archive"};
+        const std::set<QString> dates = {"arrival", "departure", "cleaning_date"};
+        QStringList all;
+        for (const char *select : selects) {
+            QStringList rows;
+            QSqlQuery q = db().exec(QLatin1String(select));
+            while (q.next()) {
+                QStringList fields;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    const bool date = dates.count(q.record().fieldName(i)) > 0;
+                    const double day = q.value(i).toDouble();
+                    fields << (date ? (day == 0 ? QStringLiteral("free") : QString::number(day - today))
+                                    : q.value(i).toString());
+                }
+                rows << fields.join(QLatin1Char('|'));
+            }
+            rows.sort();
+            all << rows << QStringLiteral("--");
+        }
+        return all;
+    }
+
+    // The seeded contents as they come back from the files: two babies travel as
+    // a flag and come back as one; a "," in a note travels as a low comma.
+    static QStringList travelled(QStringList rows)
+    {
+        rows.replaceInStrings(QStringLiteral("7|4|3|0|2|2|0"), QStringLiteral("7|4|3|0|2|1|0"));
+        rows.replaceInStrings(QStringLiteral("πετσέτες, σεντόνια"), QStringLiteral("πετσέτες") + LowComma + " σεντόνια");
+        rows.replaceInStrings(QStringLiteral("Ό,τι"), QStringLiteral("Ό") + LowComma + "τι");
+        return rows;
+    }
+
+    void exportFiles()
+    {
+        win->actionNamed("mnFileExport")->trigger();
+    }
+
+    void importFiles(bool answer = true, const char *item = "mnImportFile")
+    {
+        prompter.yesNoAnswers.push_back(answer);
+        win->actionNamed(item)->trigger();
+    }
+
+    QMap<QString, QByteArray> files() const
+    {
+        QMap<QString, QByteArray> all;
+        for (const char *name : FileNames)
+            all[QLatin1String(name)] = readFile(QLatin1String(name));
+        return all;
+    }
+
+    void putFiles(const QMap<QString, QByteArray> &all) const
+    {
+        for (auto it = all.cbegin(); it != all.cend(); ++it)
+            writeFile(it.key(), it.value());
+    }
+};
+
+TEST_P(Exchange, ExportThenImportGivesBackAllFourTables)
+{
+    seed();
+    startProgram();
+    const QStringList expected = travelled(contents());
+
+    exportFiles();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εξαγωγή")});
+
+    // Different data in the database, which the import replaces entirely.
+    for (const char *table : {"rooms", "cleaning", "departures", "archive"})
+        db().executeRaw(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    bookRoom("999", today, today + 1);
+    addCleaning("999", today, 1, "θα χαθεί");
+
+    importFiles();
+    EXPECT_EQ(prompter.questions, QStringList{QStringLiteral("*** ΠΡΟΣΟΧΗ *** ΠΡΟΣΟΧΗ *** ΠΡΟΣΟΧΗ ***|"
+                                                             "Το τρέχων αρχείο θα διαγραφεί\nΝα προχωρήσω;")});
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("Έγινε η εισαγωγή!"));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(contents(), expected);
+
+    // The room table and the board show what was imported: the free room stays
+    // free, so the board starts at the earliest real arrival.
+    EXPECT_EQ(win->rooms().count(), 3);
+    EXPECT_EQ(win->rooms().firstDate(), today - 2);
+    EXPECT_EQ(win->rooms().lastDate(), today + 3);
+    EXPECT_EQ(boardRooms(), (QStringList{"7", "101"}));
+    EXPECT_EQ(BoardCells::textOf(win, "101", today), QStringLiteral("*#Κ"));
+}
+
+TEST_P(Exchange, ExportWritesExactBytes)
+{
+    bookRoom("101", today - 2, today + 3, 2, 2, 0, 1);
+    addRoom("Δ12", 3);
+    db().execute("UPDATE rooms SET book_pax = 3 WHERE room_number = :n", {{"n", QStringLiteral("Δ12")}});
+    addCleaning("101", today, 9, "α, β");
+    addCleaning("101", today + 1, 1);
+    db().execute("INSERT INTO departures (room_number, departure) VALUES ('101', :d)", {{"d", today}});
+    startProgram();
+    writeFile("Archive.txt", "old contents\r\n");   // replaced without asking
+
+    exportFiles();
+    EXPECT_EQ(readFile("Rooms.txt"),
+              QByteArray("101,2,2,8/6/24,13/6/24,FALSE,TRUE\r\n") + QStringLiteral("Δ12,3,3,30/12/99,30/12/99,FALSE,FALSE\r\n").toUtf8());
+    EXPECT_EQ(readFile("Tersolins.txt"), (QStringLiteral("101,9,10/6/24,α") + LowComma + " β\r\n101,1,11/6/24,\r\n").toUtf8());
+    EXPECT_EQ(readFile("Departures.txt"), QByteArray("101,10/6/24\r\n"));
+    EXPECT_TRUE(QFile::exists("Archive.txt"));
+    EXPECT_EQ(readFile("Archive.txt"), QByteArray());
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εξαγωγή")});
+}
+
+TEST_P(Exchange, AnswerNoChangesNothing)
+{
+    seed();
+    startProgram();
+    exportFiles();
+    bookRoom("999", today, today + 1);
+    const QStringList before = dumpAll();
+    prompter.messages.clear();
+
+    importFiles(false);
+    EXPECT_EQ(prompter.questions.size(), 1);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_EQ(win->rooms().findRoom("999"), 0);   // the room table was not reloaded either
+}
+
+TEST_P(Exchange, BrokenFileChangesNoTable)
+{
+    seed();
+    startProgram();
+    exportFiles();
+    const QMap<QString, QByteArray> good = files();
+    const QStringList exported = travelled(contents());
+    // The database now differs from the files, so that any partial import would show.
+    bookRoom("999", today, today + 1);
+    addCleaning("999", today, 1, "μένει");
+    db().executeRaw("DELETE FROM archive WHERE cleaning_action = 10");
+    // A statement of the last table fails after the other three were emptied and filled.
+    failOn("INSERT", "archive", "NEW.room_number = 'boom'");
+    const QStringList before = dumpAll();
+
+    struct Case {
+        const char *why;
+        const char *file;
+        QByteArray line;   // added to the file; empty: the file is removed
+    };
+    const Case cases[] = {
+        {"bad date", "Rooms.txt", "300,2,2,32/6/24,13/6/24,FALSE,FALSE\r\n"},
+        {"date of another format", "Archive.txt", "101,6,2024-06-01\r\n"},
+        {"bad number", "Tersolins.txt", "101,x,10/6/24,note\r\n"},
+        {"number over 32 bits", "Archive.txt", "101,99999999999,10/6/24\r\n"},
+        {"note missing", "Tersolins.txt", "101,1,10/6/24\r\n"},
+        {"flag missing", "Rooms.txt", "300,2,2,8/6/24,13/6/24,FALSE\r\n"},
+        {"line of blanks", "Departures.txt", "   \r\n"},
+        {"not UTF-8", "Tersolins.txt", "101,1,10/6/24,\xff\xfe\r\n"},
+        {"file missing", "Departures.txt", ""},
+        {"room twice", "Rooms.txt", "101,2,2,8/6/24,13/6/24,FALSE,FALSE\r\n"},
+        {"statement fails in the last table", "Archive.txt", "boom,6,10/6/24\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        putFiles(good);
+        if (c.line.isEmpty())
+            QFile::remove(c.file);
+        else
+            writeFile(c.file, good[c.file] + c.line);
+        prompter.messages.clear();
+        importFiles();
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή!")});
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_EQ(dumpAll(), before);
+        EXPECT_EQ(win->rooms().findRoom("999"), 0);   // the room table was not reloaded
+    }
+
+    // The files as exported do import.
+    putFiles(good);
+    prompter.messages.clear();
+    importFiles();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εισαγωγή!")});
+    EXPECT_EQ(contents(), exported);
+    EXPECT_EQ(win->rooms().count(), 3);
+}
+
+TEST_P(Exchange, DateThatCannotReadBackStopsTheExport)
+{
+    seed();
+    startProgram();
+    // A two-digit year reads back in 1950-2049, and 30/12/99 is the free room's day 0.
+    for (const QDate &date : {QDate(2060, 1, 1), QDate(1999, 12, 30)}) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('101', 1, :d)",
+                     {{"d", DateValue::fromDate(date)}});
+        prompter.errors.clear();
+        exportFiles();
+        EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Η ημερομηνία %1 του πίνακα archive δεν γράφεται στη "
+                                                              "σύντομη μορφή ημερομηνίας του συστήματος ώστε να "
+                                                              "διαβάζεται ξανά ίδια. Δεν έγινε η εξαγωγή.")
+                                                   .arg(date.toString(Qt::ISODate))});
+        EXPECT_TRUE(prompter.messages.isEmpty());
+        for (const char *name : FileNames)
+            EXPECT_FALSE(QFile::exists(name)) << name;
+        db().execute("DELETE FROM archive WHERE cleaning_date = :d", {{"d", DateValue::fromDate(date)}});
+    }
+}
+
+TEST_P(Exchange, EnglishTexts)
+{
+    prepareDatabase("English");
+    seed();
+    startProgram();
+    exportFiles();
+    EXPECT_EQ(prompter.messages, QStringList{"File exported"});
+    importFiles(false, "mnImportFile1");
+    EXPECT_EQ(prompter.questions, QStringList{"*** WARNING *** WARNING *** WARNING ***|Current file will be deleted\nContinue?"});
+    QFile::remove("Archive.txt");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported!"));
+    win->actionNamed("mnExport1")->trigger();
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages.mid(2), (QStringList{"File exported", "File imported!"}));
+}
+
+INSTANTIATE_ENGINES(Exchange);
+
+// The reading rules of a line and of a file, without a database.
+TEST(ExchangeFormat, LinesAndFieldsAreReadAsWritten)
+{
+    const auto &rooms = TableExchange::tables()[0];
+    const auto &archive = TableExchange::tables()[3];
+    const double june1 = DateValue::fromDate(QDate(2024, 6, 1));
+
+    // Line ends CR LF, LF or CR; empty lines skipped; the last line needs no end.
+    const TableExchange::Rows rows = TableExchange::parseFile(archive, "a,1,1/6/24\r\n\r\nb,2,2/6/24\n\nc,3,3/6/24\rd,-4,4/6/24");
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], (QVariantList{"a", 1, june1}));
+    EXPECT_EQ(rows[3], (QVariantList{"d", -4, june1 + 3}));
+    EXPECT_TRUE(TableExchange::parseFile(archive, "\r\n\n\r").isEmpty());
+
+    // Texts are not trimmed; only "TRUE" sets a flag; day 0's date reads as day 0;
+    // fields after the last one are not read.
+    EXPECT_EQ(TableExchange::parseLine(rooms, " 1 ,2,0,30/12/99,30/12/99,TRUE,true,x"),
+              (QVariantList{" 1 ", 2, 0, 0.0, 0.0, 1, 0}));
+    EXPECT_EQ(TableExchange::parseLine(rooms, "1,2,0,1/6/24,2/6/24,1,FALSE").mid(5), (QVariantList{0, 0}));
+
+    for (const char *bad : {"1, 2,0,1/6/24,2/6/24,TRUE,TRUE", "1,2,0,1/6/24,2/6/2024,TRUE,TRUE", "1,2,0,1/6/24,2/6/24,TRUE"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(TableExchange::parseLine(rooms, bad), ImportError);
+    }
+
+    QString L = QStringLiteral("a,b");
+    EXPECT_EQ(TableExchange::NextField(L), QStringLiteral("a"));
+    EXPECT_EQ(TableExchange::NextField(L), QStringLiteral("b"));
+    EXPECT_EQ(L, QStringLiteral("b"));
+
+    // What the writer puts in a text field reads back as it was written.
+    const QString line = TableExchange::formatLine(TableExchange::tables()[1], {"5", 1, june1, "a,b\r\nc\nd"});
+    EXPECT_EQ(line, QStringLiteral("5,1,1/6/24,a") + LowComma + QStringLiteral("b c d"));
+    EXPECT_EQ(TableExchange::parseLine(TableExchange::tables()[1], line).last().toString(),
+              QStringLiteral("a") + LowComma + QStringLiteral("b c d"));
+}
