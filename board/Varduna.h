@@ -73,6 +73,9 @@ public:
     // Export and import of the tables (records)
     void mnFileExportClick(QAction *Sender);
     void mnImportFileClick(QAction *Sender);
+    // Backup and restore of the database (records)
+    void mnBackupClick(QAction *Sender);
+    void mnRestoreClick(QAction *Sender);
 
     // Runs a handler as the event loop would: an error it lets go is reported and the program goes on.
     void runHandler(Handler handler, QAction *Sender);

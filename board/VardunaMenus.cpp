@@ -41,7 +41,7 @@ std::vector<HeadingDef> boardMenu()
 {
     return {
         {"mnFile", "mnFile1", "Αρχείο", "File", nullptr, nullptr, {
-            {"mnRestore", "mnRestore1", "Επαναφορά αντιγράφου ασφαλείας", "Restore database", 0, nullptr, nullptr, nullptr},
+            {"mnRestore", "mnRestore1", "Επαναφορά αντιγράφου ασφαλείας", "Restore database", 0, nullptr, nullptr, &TfrmCleaning::mnRestoreClick},
             {"mnBackupFolder", "mnBackupFolder1", "Φάκελος αντιγράφου ασφαλείας", "Backup folder", 0, nullptr, nullptr, nullptr},
             Sep,
             {"mnLangGreek", "mnLangGreek1", "Ελληνικά", "Ελληνικά", 1, nullptr, nullptr, &TfrmCleaning::mnLanguageClick},
@@ -116,7 +116,7 @@ std::vector<HeadingDef> boardMenu()
             Sep,
             {"mnArchiveDelete", "mnArchiveDelete1", "Διαγραφή", "Empty history file", 0, nullptr, nullptr, &TfrmCleaning::mnArchiveDeleteClick},
         }},
-        {"mnBackup", "mnBackup1", "Α. Ασφαλείας", "Backup", nullptr, nullptr, {}},
+        {"mnBackup", "mnBackup1", "Α. Ασφαλείας", "Backup", nullptr, &TfrmCleaning::mnBackupClick, {}},
         {"mnAbout2", "mnHelp1", "Βοήθεια", "Help", nullptr, nullptr, {
             {"mnHelp", "mnHelp1Help", "Βοήθεια", "Help", 0, nullptr, nullptr, nullptr},
             {"mnAbout", "mnHelpAbout1", "Σχετικά", "About", 0, nullptr, nullptr, nullptr},

@@ -15,7 +15,6 @@ struct SetupTexts {
     const char *password;
     const char *connect;
     const char *create;
-    const char *invalidCharacter;
     const char *askCaption;
     const char *askText;
     const char *emptyNames;
@@ -29,7 +28,6 @@ const SetupTexts GreekTexts{
     "Κωδικός ( Μόνο αγγλικούς χαρακτήρες και αριθμούς ) ",
     "Σύνδεση",
     "Δημιουργία",
-    "Άκυρος χαρακτήρας στο ",
     "ΚΙΝΔΥΝΟΣ!!!",
     "Αν υπάρχει ίδη βάση δεδομένων θα διαγραφτεί. Να προχωρήσω;",
     "Το όνομα χρήστη, ο κωδικός και το όνομα αρχείου δεν μπορεί να είναι κενά.",
@@ -41,7 +39,6 @@ const SetupTexts EnglishTexts{
     "Password",
     "Connect",
     "Create",
-    "Invalid character in ",
     "WARNING!!!",
     "Database exist. Continue?",
     "The username, the password and the database name may not be empty.",
@@ -182,5 +179,5 @@ bool TdlgSetupMySQL::ValidateServer(const QString &server)
 
 void TdlgSetupMySQL::showInvalid(const QString &name)
 {
-    Prompts::get().showMessage(text(texts(FEnglish).invalidCharacter) + name);
+    Prompts::get().showMessage(MySqlSetup::invalidNameMessage(name, FEnglish));
 }

@@ -51,6 +51,20 @@ QString sqliteSchemaScript()
     return QString::fromUtf8(file.readAll());
 }
 
+ServerAddress parseServer(const QString &server)
+{
+    ServerAddress address{server, 0};
+    const int colon = server.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && server.indexOf(QLatin1Char(':')) == colon) {
+        bool ok = false;
+        const int port = server.mid(colon + 1).toInt(&ok);
+        if (ok)
+            address.port = port;
+        address.host = server.left(colon);
+    }
+    return address;
+}
+
 Database::Database(const QString &connectionName)
     : m_name(connectionName)
 {
@@ -91,16 +105,10 @@ void Database::open(const QString &engine, const QString &server, const QString 
                 throw DbError(QStringLiteral("No database file name is set"));
             d.setDatabaseName(dbName);
         } else {
-            QString host = server;
-            const int colon = host.lastIndexOf(QLatin1Char(':'));
-            if (colon > 0 && host.indexOf(QLatin1Char(':')) == colon) {
-                bool ok = false;
-                const int port = host.mid(colon + 1).toInt(&ok);
-                if (ok)
-                    d.setPort(port);
-                host = host.left(colon);
-            }
-            d.setHostName(host);
+            const ServerAddress address = parseServer(server);
+            if (address.port > 0)
+                d.setPort(address.port);
+            d.setHostName(address.host);
             d.setUserName(user);
             d.setPassword(password);
             d.setDatabaseName(dbName);

@@ -11,6 +11,14 @@
 using SqlParam = std::pair<const char *, QVariant>;
 using SqlParams = std::initializer_list<SqlParam>;
 
+// A MySQL server as the settings give it: "host" or "host:port". Several
+// colons are an IPv6 address without a port; port 0 means the default port.
+struct ServerAddress {
+    QString host;
+    int port = 0;
+};
+ServerAddress parseServer(const QString &server);
+
 // A database connection, SQLite file or MySQL database. Every statement runs
 // with bound parameters; a failure throws DbError with the database's message.
 class Database {

@@ -41,6 +41,11 @@ bool isValidName(const QString &name, bool allowDigits)
     return true;
 }
 
+QString invalidNameMessage(const QString &name, bool english)
+{
+    return (english ? QStringLiteral("Invalid character in ") : QStringLiteral("Άκυρος χαρακτήρας στο ")) + name;
+}
+
 bool isValidServer(const QString &server)
 {
     QString host = server;

@@ -12,6 +12,8 @@ namespace MySqlSetup {
 // The name check: an empty name passes; otherwise every character must be an
 // English letter or "_", or, when allowDigits, a digit.
 bool isValidName(const QString &name, bool allowDigits);
+// The report of a name, or a server, that fails its check.
+QString invalidNameMessage(const QString &name, bool english);
 
 // A host name or an IP address (letters, digits, ".", "-", ":"), optionally
 // followed by ":port". An empty server passes (the client's default host).

@@ -1,0 +1,77 @@
+// The main window's backup and restore of the database.
+#include "Varduna.h"
+#include "BackupRestore.h"
+#include "Globals.h"
+#include "MySqlDump.h"
+#include "MySqlSetup.h"
+#include "Prompts.h"
+
+#include <QAction>
+
+namespace {
+
+bool isSqlite()
+{
+    return Globals::Engine == QLatin1String("SQLite");
+}
+
+}
+
+void TfrmCleaning::mnBackupClick(QAction *)
+{
+    const BackupRestore::BackupTexts texts = BackupRestore::backupTexts(Globals::IsGreek());
+    if (Globals::BackupFolder.isEmpty()) {
+        Prompts::get().showMessage(texts.noFolder);
+        return;
+    }
+    if (isSqlite()) {
+        // The connection stays open: it holds no write between handlers.
+        const bool copied = BackupRestore::CopyDatabaseFile(
+            QLatin1String(BackupRestore::SqliteFileName),
+            BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::SqliteFileName)));
+        Prompts::get().showMessage(copied ? texts.finished : texts.failed);
+        return;
+    }
+    MySqlDump dump(Globals::DbServer, Globals::DbUserName, Globals::DbPassword, Globals::DbName);
+    if (!dump.run(BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::DumpFileName))))
+        Prompts::get().showMessage(texts.failed);
+}
+
+void TfrmCleaning::mnRestoreClick(QAction *)
+{
+    const bool greek = Globals::IsGreek();
+    const BackupRestore::RestoreTexts texts = BackupRestore::restoreTexts(greek);
+    if (Globals::BackupFolder.isEmpty()) {
+        Prompts::get().showMessage(texts.noFolder);
+        return;
+    }
+    if (!Prompts::get().askYesNo(texts.caption, texts.question))
+        return;
+
+    const BackupRestore::Connection params{Globals::Engine, Globals::DbServer, Globals::DbUserName,
+                                           Globals::DbPassword, Globals::DbName};
+    // Every check comes before the connection is closed: a refused restore changes nothing.
+    if (isSqlite()) {
+        const QString backup = BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::SqliteFileName));
+        if (!BackupRestore::isSqliteBackup(backup)) {
+            Prompts::get().showMessage(texts.failed);
+            return;
+        }
+        const bool copied = BackupRestore::restoreSqlite(UniConn(), params, backup);
+        Prompts::get().showMessage(copied ? texts.finished : texts.failed);
+    } else {
+        if (!MySqlSetup::isValidName(Globals::DbName, false)) {
+            Prompts::get().showMessage(MySqlSetup::invalidNameMessage(Globals::DbName, !greek));
+            return;
+        }
+        QString script;
+        if (!BackupRestore::readDump(BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::DumpFileName)),
+                                     Globals::DbName, script)) {
+            Prompts::get().showMessage(texts.failed);
+            return;
+        }
+        BackupRestore::restoreMySql(UniConn(), params, script);
+    }
+    LoadRooms();
+    RefreshGrid();
+}

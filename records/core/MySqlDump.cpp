@@ -1,0 +1,145 @@
+#include "MySqlDump.h"
+#include "Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// The last line the tool writes into a whole dump.
+const char *const ClosingLine = "-- Dump completed";
+
+// Enough of a dump's end to hold its closing line with the date.
+constexpr qint64 TailLength = 512;
+
+QString lastLine(const QByteArray &text)
+{
+    const QList<QByteArray> lines = text.trimmed().split('\n');
+    return QString::fromUtf8(lines.isEmpty() ? QByteArray() : lines.last().trimmed());
+}
+
+}
+
+MySqlDump::MySqlDump(const QString &server, const QString &user, const QString &password, const QString &database)
+    : m_server(server), m_user(user), m_password(password), m_database(database)
+{
+}
+
+QString MySqlDump::program()
+{
+    return QStringLiteral("mysqldump");
+}
+
+QStringList MySqlDump::arguments(const QString &optionFile, const QString &resultFile) const
+{
+    // The tool reads an extra option file only when it is named first.
+    QStringList args{QStringLiteral("--defaults-extra-file=") + optionFile, QStringLiteral("--verbose"),
+                     QStringLiteral("--single-transaction")};
+    const ServerAddress address = parseServer(m_server);
+    args << QStringLiteral("--host=") + address.host;
+    if (address.port > 0)
+        args << QStringLiteral("--port=") + QString::number(address.port);
+    args << QStringLiteral("--user=") + m_user << QStringLiteral("--routines") << QStringLiteral("--databases")
+         << m_database << QStringLiteral("--result-file=") + resultFile;
+    return args;
+}
+
+QByteArray MySqlDump::optionFileText(const QString &password)
+{
+    QByteArray text("[client]\n");
+    if (password.isEmpty())
+        return text;
+    // A quoted value: the tool reads these escapes back, and the line must stay one line.
+    QString escaped;
+    for (QChar c : password) {
+        if (c == QLatin1Char('\\'))
+            escaped += QLatin1String("\\\\");
+        else if (c == QLatin1Char('"'))
+            escaped += QLatin1String("\\\"");
+        else if (c == QLatin1Char('\n'))
+            escaped += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            escaped += QLatin1String("\\r");
+        else
+            escaped += c;
+    }
+    text += "password=\"" + escaped.toUtf8() + "\"\n";
+    return text;
+}
+
+bool MySqlDump::isComplete(const QByteArray &dumpTail)
+{
+    return lastLine(dumpTail).startsWith(QLatin1String(ClosingLine));
+}
+
+bool MySqlDump::fail(const QString &why)
+{
+    m_error = why;
+    return false;
+}
+
+bool MySqlDump::run(const QString &dumpFile)
+{
+    m_error.clear();
+    m_optionFile.clear();
+    m_lastArguments.clear();
+
+    // The tool empties its result file before it connects: it must never be the earlier backup.
+    QTemporaryFile result(dumpFile + QStringLiteral(".XXXXXX"));
+    if (!result.open())
+        return fail(QStringLiteral("Cannot write in the backup folder: ") + result.errorString());
+    result.close();
+
+    QTemporaryFile options(QDir::tempPath() + QStringLiteral("/tersolins-XXXXXX.cnf"));
+    if (!options.open())
+        return fail(QStringLiteral("Cannot create the option file: ") + options.errorString());
+    options.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray optionText = optionFileText(m_password);
+    const bool written = options.write(optionText) == optionText.size() && options.flush();
+    options.close();
+    if (!written)
+        return fail(QStringLiteral("Cannot write the option file: ") + options.errorString());
+    m_optionFile = options.fileName();
+    m_lastArguments = arguments(m_optionFile, result.fileName());
+
+    QProcess tool;
+    tool.setProgram(program());
+    tool.setArguments(m_lastArguments);
+    tool.start();
+    const bool started = tool.waitForStarted(-1);
+    if (started)
+        tool.waitForFinished(-1);
+    // The password leaves the disk as soon as the tool has ended.
+    options.remove();
+
+    if (!started)
+        return fail(tool.errorString());
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        const QString reason = lastLine(tool.readAllStandardError());
+        return fail(reason.isEmpty() ? QStringLiteral("The dump tool ended with code %1").arg(tool.exitCode()) : reason);
+    }
+
+    QFile dump(result.fileName());
+    if (!dump.open(QIODevice::ReadOnly))
+        return fail(dump.errorString());
+    const qint64 size = dump.size();
+    if (size == 0)
+        return fail(QStringLiteral("The dump is empty"));
+    if (!dump.seek(qMax<qint64>(0, size - TailLength)) || !isComplete(dump.readAll()))
+        return fail(QStringLiteral("The dump is not complete"));
+    dump.close();
+
+    // Replaces an earlier backup in one step, so that there is always a whole one.
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(result.fileName()).filesystemFilePath(),
+                            QFileInfo(dumpFile).filesystemFilePath(), error);
+    if (error)
+        return fail(QString::fromStdString(error.message()));
+    result.setAutoRemove(false);
+    return true;
+}

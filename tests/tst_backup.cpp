@@ -1,0 +1,499 @@
+#include "TestSupport.h"
+#include "BackupRestore.h"
+#include "BoardCells.h"
+#include "Database.h"
+#include "DateValue.h"
+#include "Globals.h"
+#include "MySqlDump.h"
+#include "Tersolins.h"
+#include "Varduna.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <optional>
+
+namespace {
+
+double monday() { return DateValue::fromDate(QDate(2024, 3, 4)); }
+
+const QString GreekNote = QStringLiteral("σκούπα;\nκαι \"σφουγγάρι\" \\ ;");
+
+QByteArray fileBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Sets PATH for the life of the object.
+class PathOverride {
+public:
+    explicit PathOverride(const QByteArray &path) : m_old(qgetenv("PATH")) { qputenv("PATH", path); }
+    ~PathOverride() { qputenv("PATH", m_old); }
+private:
+    QByteArray m_old;
+};
+
+}
+
+class Backup : public ProgramTest {
+protected:
+    // Two rooms with a noted action, an old departure, then the program on them.
+    void startSeeded()
+    {
+        DateValue::setToday(monday());
+        BoardCells::addRoom(db(), QStringLiteral("101"), monday(), monday() + 3);
+        BoardCells::addRoom(db(), QStringLiteral("Α12"), 0, 0);
+        BoardCells::addRow(db(), QStringLiteral("101"), monday() + 1, 1, GreekNote);
+        startProgram();
+        // After the start, so that the start's purge leaves it: a restore must not purge.
+        db().execute("INSERT INTO departures (room_number, departure) VALUES ('101', :d)", {{"d", monday() - 10}});
+        Globals::BackupFolder = folder();
+    }
+    // A backup folder whose path holds a space.
+    QString folder()
+    {
+        const QString dir = path(QStringLiteral("back up"));
+        QDir().mkpath(dir);
+        return dir;
+    }
+    QString backupFile() const
+    {
+        return QDir(path(QStringLiteral("back up"))).filePath(
+            QLatin1String(engine() == DbEngine::SQLite ? "tersolins.db" : "tersolins.sql"));
+    }
+    // The data as a text, read on a connection opened afresh (a restored SQLite file is a new file).
+    QString contents()
+    {
+        if (engine() == DbEngine::SQLite)
+            openSqlite(db());
+        else
+            TestMariaDb::open(db(), mysqlDbName);
+        QStringList lines;
+        for (const char *sql : {"SELECT room_number, arrival, departure FROM rooms ORDER BY room_number",
+                                "SELECT room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning ORDER BY action_id",
+                                "SELECT room_number, departure FROM departures ORDER BY departure"}) {
+            QSqlQuery q = db().exec(QLatin1String(sql));
+            while (q.next()) {
+                QStringList fields;
+                for (int i = 0; i < q.record().count(); ++i)
+                    fields << q.value(i).toString();
+                lines << fields.join(QLatin1Char('|'));
+            }
+            lines << QStringLiteral("--");
+        }
+        return lines.join(QLatin1Char('\n'));
+    }
+    void changeData()
+    {
+        db().execute("DELETE FROM rooms WHERE room_number = '101'");
+        db().execute("UPDATE cleaning SET cleaning_note = 'changed'");
+        BoardCells::addRoom(db(), QStringLiteral("999"), monday(), monday() + 1);
+    }
+    QStringList boardRooms() const
+    {
+        QStringList rooms;
+        for (const TRoomData &r : win->rooms().entries())
+            rooms << r.RoomNumber;
+        rooms.sort();
+        return rooms;
+    }
+    void backup() { win->actionNamed("mnBackup")->trigger(); }
+    void restore(bool answer)
+    {
+        prompter.yesNoAnswers.push_back(answer);
+        win->actionNamed("mnRestore")->trigger();
+    }
+};
+
+TEST_P(Backup, RestoreGivesBackTheDataOfTheBackup)
+{
+    startSeeded();
+    const QString before = contents();
+    const QString noted = BoardCells::textOf(win, QStringLiteral("101"), monday() + 1);
+    ASSERT_TRUE(noted.startsWith(QLatin1Char('*')));
+    backup();
+    ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    if (engine() == DbEngine::SQLite) {
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Η αντιγραφή τελείωσε!")});
+        EXPECT_EQ(fileBytes(backupFile()), readFile(QStringLiteral("tersolins.db")));
+    } else {
+        EXPECT_TRUE(prompter.messages.isEmpty());
+        EXPECT_TRUE(fileBytes(backupFile()).contains("INSERT INTO `rooms`"));
+    }
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(backupFile()).fileName()});
+    const QByteArray backupBytes = fileBytes(backupFile());
+
+    changeData();
+    ASSERT_NE(contents(), before);
+    win->setWindowTitle(QStringLiteral("untouched"));
+    prompter.messages.clear();
+    restore(true);
+
+    ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(prompter.questions, QStringList{QStringLiteral("Μή αναστρέψιμη λειτουργία|Θέλετε να γίνει επαναφορά του αρχείου καθαρισμάτων;")});
+    if (engine() == DbEngine::SQLite) {
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Η αντιγραφή τελείωσε!")});
+        EXPECT_EQ(readFile(QStringLiteral("tersolins.db")), backupBytes);
+    } else {
+        EXPECT_TRUE(prompter.messages.isEmpty());
+    }
+    // The old departure is back and stays: the connection was opened again without the start's purge.
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("untouched"));
+    // The board shows the restored data, and the program works on on them.
+    EXPECT_EQ(boardRooms(), (QStringList{"101", "Α12"}));
+    EXPECT_EQ(BoardCells::textOf(win, QStringLiteral("101"), monday() + 1), noted);
+    EXPECT_EQ(BoardCells::fieldOf(win->UniConn(), "cleaning_note", QStringLiteral("101"), monday() + 1).toString(), GreekNote);
+}
+
+TEST_P(Backup, NoToTheQuestionChangesNothing)
+{
+    startSeeded();
+    backup();
+    changeData();
+    const QString changed = contents();
+    const QByteArray backupBytes = fileBytes(backupFile());
+    prompter.messages.clear();
+    restore(false);
+    EXPECT_EQ(prompter.questions.size(), 1);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(contents(), changed);
+    EXPECT_EQ(fileBytes(backupFile()), backupBytes);
+    EXPECT_TRUE(win->UniConn().isOpen());
+}
+
+TEST_P(Backup, AMissingOrBrokenBackupIsRefusedBeforeTheDatabaseIsTouched)
+{
+    startSeeded();
+    backup();
+    const QByteArray whole = fileBytes(backupFile());
+    changeData();
+    const QString changed = contents();
+    const QByteArray databaseFile = readFile(QStringLiteral("tersolins.db"));
+    const QStringList board = boardRooms();
+
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"missing", [&] { QFile::remove(backupFile()); }},
+        {"empty", [&] { writeBytes(backupFile(), QByteArray()); }},
+        {"cut short", [&] { writeBytes(backupFile(), whole.left(whole.size() / 2)); }},
+        {"not a backup", [&] { writeBytes(backupFile(), "this is no backup\n"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        prompter.messages.clear();
+        restore(true);
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Ίσως το αρχείο δέν υπάρχει )")});
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_EQ(contents(), changed);
+        EXPECT_EQ(boardRooms(), board);
+        if (engine() == DbEngine::SQLite)
+            EXPECT_EQ(readFile(QStringLiteral("tersolins.db")), databaseFile);
+    }
+}
+
+TEST_P(Backup, WithoutABackupFolderNothingIsDone)
+{
+    startSeeded();
+    Globals::BackupFolder.clear();
+    const struct {
+        const char *language;
+        const char *backupText;
+        const char *restoreText;
+    } cases[] = {
+        {"Greek", "Ορίσετε πρώτα φάκελο για τα αντιγραφα ασφαλείας!", "Ορίσετε πρώτα φάκελο για τα αντιγταφα ασφαλείας!"},
+        {"English", "Choose a backup folder first!", "Choose a backup folder first!"},
+    };
+    for (const auto &c : cases) {
+        Globals::Language = QLatin1String(c.language);
+        prompter.messages.clear();
+        backup();
+        restore(true);
+        EXPECT_EQ(prompter.messages, (QStringList{QString::fromUtf8(c.backupText), QString::fromUtf8(c.restoreText)}));
+    }
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_P(Backup, EnglishTexts)
+{
+    startSeeded();
+    Globals::Language = QStringLiteral("English");
+    win->actionNamed("mnBackup1")->trigger();
+    prompter.yesNoAnswers.push_back(true);
+    win->actionNamed("mnRestore1")->trigger();
+    EXPECT_EQ(prompter.questions, QStringList{QStringLiteral("Non reversible operation|Do you want to restore?")});
+    if (engine() == DbEngine::SQLite)
+        EXPECT_EQ(prompter.messages, (QStringList{"Backup finished!", "Restore finished!"}));
+    else
+        EXPECT_TRUE(prompter.messages.isEmpty());
+
+    QFile::remove(backupFile());
+    prompter.messages.clear();
+    prompter.yesNoAnswers.push_back(true);
+    win->actionNamed("mnRestore1")->trigger();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("There is an error! ( Maybe file is not exist )")});
+
+    Globals::BackupFolder = path(QStringLiteral("no such folder"));
+    prompter.messages.clear();
+    win->actionNamed("mnBackup1")->trigger();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Backup failed!")});
+}
+
+TEST_P(Backup, AFailedBackupIsReportedAndKeepsTheEarlierOne)
+{
+    startSeeded();
+    backup();
+    const QByteArray earlier = fileBytes(backupFile());
+    ASSERT_FALSE(earlier.isEmpty());
+    const QString emptyDir = path(QStringLiteral("no tools"));
+    QDir().mkpath(emptyDir);
+
+    struct Case {
+        const char *what;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+    };
+    QString saved;
+    std::optional<PathOverride> noTools;
+    std::vector<Case> cases;
+    if (engine() == DbEngine::SQLite) {
+        // The file that is backed up has gone; the earlier backup must not go with it.
+        cases.push_back({"no database file",
+                         [&] { QFile::rename(path("tersolins.db"), path("away.db")); },
+                         [&] { QFile::rename(path("away.db"), path("tersolins.db")); }});
+    } else {
+        cases.push_back({"wrong password", [&] { saved = Globals::DbPassword; Globals::DbPassword = "wrong"; },
+                         [&] { Globals::DbPassword = saved; }});
+        cases.push_back({"unknown database", [&] { saved = Globals::DbName; Globals::DbName = "no_such_database"; },
+                         [&] { Globals::DbName = saved; }});
+        cases.push_back({"tool not found", [&] { noTools.emplace(emptyDir.toLocal8Bit()); }, [&] { noTools.reset(); }});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.messages.clear();
+        c.spoil();
+        backup();
+        c.mend();
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος!")});
+        EXPECT_TRUE(prompter.errors.isEmpty());
+        EXPECT_EQ(fileBytes(backupFile()), earlier);
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(backupFile()).fileName()});
+    }
+}
+
+INSTANTIATE_ENGINES(Backup);
+
+// The checks that belong to the MySQL way alone.
+class MySqlBackup : public Backup {};
+
+TEST_P(MySqlBackup, AnInvalidDatabaseNameIsRefusedByTheNameCheck)
+{
+    startSeeded();
+    backup();
+    changeData();
+    const QString changed = contents();
+    const QString actual = Globals::DbName;
+    const struct {
+        const char *name;
+        const char *language;
+        const char *message;
+    } cases[] = {
+        {"x; DROP DATABASE mysql", "Greek", "Άκυρος χαρακτήρας στο x; DROP DATABASE mysql"},
+        {"tersolins2", "English", "Invalid character in tersolins2"},
+        {"Ελλάδα", "Greek", "Άκυρος χαρακτήρας στο Ελλάδα"},
+        {"a-b", "Deutsch", "Invalid character in a-b"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Globals::DbName = QString::fromUtf8(c.name);
+        Globals::Language = QLatin1String(c.language);
+        prompter.messages.clear();
+        prompter.questions.clear();
+        restore(true);
+        EXPECT_EQ(prompter.questions.size(), 1);
+        EXPECT_EQ(prompter.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(prompter.errors.isEmpty());
+    }
+    Globals::DbName = actual;
+    EXPECT_EQ(contents(), changed);
+    EXPECT_TRUE(win->UniConn().isOpen());
+}
+
+TEST_P(MySqlBackup, ADumpOfAnotherDatabaseIsRefused)
+{
+    startSeeded();
+    backup();
+    changeData();
+    const QString changed = contents();
+    QByteArray dump = fileBytes(backupFile());
+    dump.replace("USE `" + mysqlDbName.toUtf8() + "`;", "USE `some_other`;");
+    writeBytes(backupFile(), dump);
+    restore(true);
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Ίσως το αρχείο δέν υπάρχει )")});
+    EXPECT_EQ(contents(), changed);
+}
+
+TEST_P(MySqlBackup, ARestoreMakesADatabaseThatIsGoneAnew)
+{
+    startSeeded();
+    const QString before = contents();
+    backup();
+    {
+        Database admin(QStringLiteral("test-drop"));
+        admin.open(QStringLiteral("MySQL"), TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword(), QString());
+        admin.executeRaw(QStringLiteral("DROP DATABASE ") + mysqlDbName);
+    }
+    restore(true);
+    ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(boardRooms(), (QStringList{"101", "Α12"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MySqlBackup, ::testing::Values(DbEngine::MySQL), engineName);
+
+// The file copy, the paths and the dump tool's call, driven directly.
+class BackupFiles : public TempDirTest {};
+
+TEST_F(BackupFiles, BackupPathsHaveOneSeparator)
+{
+    using BackupRestore::backupPath;
+    EXPECT_EQ(backupPath("/srv/backup", "tersolins.db"), QStringLiteral("/srv/backup/tersolins.db"));
+    EXPECT_EQ(backupPath("/srv/backup/", "tersolins.sql"), QStringLiteral("/srv/backup/tersolins.sql"));
+    EXPECT_EQ(backupPath("/", "tersolins.db"), QStringLiteral("/tersolins.db"));
+    EXPECT_EQ(backupPath("/srv/back up", "tersolins.sql"), QStringLiteral("/srv/back up/tersolins.sql"));
+}
+
+TEST_F(BackupFiles, CopyDatabaseFileReplacesOnlyWithAWholeCopy)
+{
+    QByteArray content;
+    for (int i = 0; i < 200000; ++i)
+        content += char(i * 7);
+    writeFile("source.db", content);
+    writeFile("dest.db", "earlier");
+    EXPECT_TRUE(BackupRestore::CopyDatabaseFile("source.db", "dest.db"));
+    EXPECT_EQ(readFile("dest.db"), content);
+
+    writeFile("dest.db", "earlier");
+    EXPECT_FALSE(BackupRestore::CopyDatabaseFile("missing.db", "dest.db"));
+    EXPECT_FALSE(BackupRestore::CopyDatabaseFile("source.db", path("no folder/dest.db")));
+    EXPECT_EQ(readFile("dest.db"), "earlier");
+    EXPECT_EQ(QDir(path(".")).entryList(QDir::Files), (QStringList{"dest.db", "source.db"}));
+}
+
+TEST_F(BackupFiles, AFailedSqliteRestoreOpensTheOldFileAgain)
+{
+    Database conn(QStringLiteral("restore-conn"));
+    openSqlite(conn);
+    conn.execute("INSERT INTO rooms (room_number) VALUES ('7')");
+    const BackupRestore::Connection params{"SQLite", QString(), QString(), QString(), "tersolins.db"};
+    EXPECT_FALSE(BackupRestore::restoreSqlite(conn, params, path("gone/tersolins.db")));
+    ASSERT_TRUE(conn.isOpen());
+    QSqlQuery q = conn.exec("SELECT room_number FROM rooms");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("7"));
+}
+
+TEST_F(BackupFiles, DumpArgumentsNameTheOptionFileFirstAndNeverThePassword)
+{
+    const MySqlDump withPort("db.example.org:3307", "clerk", "s3cret", "tersolins");
+    EXPECT_EQ(withPort.arguments("/tmp/opt.cnf", "/srv/back up/tersolins.sql"),
+              (QStringList{"--defaults-extra-file=/tmp/opt.cnf", "--verbose", "--single-transaction",
+                           "--host=db.example.org", "--port=3307", "--user=clerk", "--routines", "--databases",
+                           "tersolins", "--result-file=/srv/back up/tersolins.sql"}));
+    const MySqlDump plain("localhost", "clerk", "s3cret", "tersolins");
+    const QStringList args = plain.arguments("/tmp/opt.cnf", "out.sql");
+    EXPECT_EQ(args.mid(3, 2), (QStringList{"--host=localhost", "--user=clerk"}));
+    EXPECT_FALSE(args.join(' ').contains("s3cret"));
+    EXPECT_EQ(MySqlDump::program(), QStringLiteral("mysqldump"));
+}
+
+TEST_F(BackupFiles, OptionFileEscapesThePassword)
+{
+    EXPECT_EQ(MySqlDump::optionFileText(QString()), QByteArray("[client]\n"));
+    EXPECT_EQ(MySqlDump::optionFileText("plain"), QByteArray("[client]\npassword=\"plain\"\n"));
+    EXPECT_EQ(MySqlDump::optionFileText("a\"b\\c #d"), QByteArray("[client]\npassword=\"a\\\"b\\\\c #d\"\n"));
+    EXPECT_EQ(MySqlDump::optionFileText("κωδικός"), QByteArray("[client]\npassword=\"") + QStringLiteral("κωδικός").toUtf8() + "\"\n");
+}
+
+TEST_F(BackupFiles, TheRealToolTakesAPasswordWithQuotesFromTheOptionFileThatThenIsGone)
+{
+    const QString database = QStringLiteral("t_backupfiles_quoted");
+    const QString account = QStringLiteral("t_bk_quoted");
+    const QString password = QStringLiteral("q\"u\\o'te #x y");
+    TestMariaDb::createDatabase(database);
+    Database admin(QStringLiteral("test-quoted"));
+    TestMariaDb::open(admin, database);
+    admin.executeRaw("DROP USER IF EXISTS '" + account + "'@'%'");
+    admin.executeRaw("CREATE USER '" + account + "'@'%' IDENTIFIED BY 'q\"u\\\\o''te #x y'");
+    admin.executeRaw("GRANT ALL PRIVILEGES ON " + database + ".* TO '" + account + "'@'%'");
+    admin.execute("INSERT INTO rooms (room_number) VALUES ('Δ1')");
+
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    MySqlDump dump(TestMariaDb::server(), account, password, database);
+    const bool ok = dump.run(path("tersolins.sql"));
+    qunsetenv("TMPDIR");
+    admin.executeRaw("DROP USER '" + account + "'@'%'");
+    ASSERT_TRUE(ok) << dump.errorText().toStdString();
+
+    EXPECT_TRUE(dump.lastArguments().first().startsWith("--defaults-extra-file=" + tmp.path()));
+    for (const QString &arg : dump.lastArguments())
+        EXPECT_FALSE(arg.contains(password)) << arg.toStdString();
+    EXPECT_FALSE(QFile::exists(dump.optionFile()));
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(readFile("tersolins.sql").contains("INSERT INTO `rooms` VALUES\n('Δ1'"));
+    EXPECT_EQ(QDir(path(".")).entryList(QDir::Files), QStringList{"tersolins.sql"});
+
+    // A wrong password: reported, the option file gone as well, the dump kept.
+    MySqlDump wrong(TestMariaDb::server(), account, "wrong", database);
+    EXPECT_FALSE(wrong.run(path("tersolins.sql")));
+    EXPECT_FALSE(wrong.errorText().isEmpty());
+    EXPECT_FALSE(QFile::exists(wrong.optionFile()));
+    EXPECT_TRUE(readFile("tersolins.sql").contains("('Δ1'"));
+}
+
+TEST_F(BackupFiles, AToolThatWritesNoWholeDumpFails)
+{
+    // A stand-in for the tool that records how it was called and writes what it is told.
+    const QString bin = path("bin");
+    QDir().mkpath(bin);
+    writeFile("bin/mysqldump",
+              "#!/bin/sh\n"
+              "opt=${1#--defaults-extra-file=}\n"
+              "stat -c %a \"$opt\" > \"$(dirname \"$0\")/mode\"\n"
+              "for a in \"$@\"; do case $a in --result-file=*) out=${a#--result-file=};; esac; done\n"
+              "cat \"$(dirname \"$0\")/output\" > \"$out\"\n");
+    QFile::setPermissions(path("bin/mysqldump"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    PathOverride onlyStandIn((bin + ":/usr/bin:/bin").toLocal8Bit());
+
+    writeFile("tersolins.sql", "earlier\n-- Dump completed on 2024-03-04\n");
+    for (const QByteArray output : {QByteArray(), QByteArray("CREATE TABLE rooms (x INT);\n")}) {
+        writeFile("bin/output", output);
+        MySqlDump dump("127.0.0.1", "clerk", "secret", "tersolins");
+        EXPECT_FALSE(dump.run(path("tersolins.sql")));
+        EXPECT_EQ(readFile("bin/mode").trimmed(), QByteArray("600"));
+        EXPECT_EQ(readFile("tersolins.sql"), QByteArray("earlier\n-- Dump completed on 2024-03-04\n"));
+    }
+    writeFile("bin/output", "CREATE TABLE rooms (x INT);\n-- Dump completed on 2024-03-05\n");
+    MySqlDump dump("127.0.0.1", "clerk", "secret", "tersolins");
+    EXPECT_TRUE(dump.run(path("tersolins.sql")));
+    EXPECT_EQ(readFile("tersolins.sql"), QByteArray("CREATE TABLE rooms (x INT);\n-- Dump completed on 2024-03-05\n"));
+}
