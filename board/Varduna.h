@@ -76,6 +76,13 @@ public:
     // Backup and restore of the database (records)
     void mnBackupClick(QAction *Sender);
     void mnRestoreClick(QAction *Sender);
+    // Settings dialogs, about box and help page (settings)
+    void mnColorsClick(QAction *Sender);
+    void mnBackupFolderClick(QAction *Sender);
+    void mnPrintersClick(QAction *Sender);
+    void mnParametersChangeClick(QAction *Sender);
+    void mnAboutClick(QAction *Sender);
+    void mnHelpClick(QAction *Sender);
 
     // Runs a handler as the event loop would: an error it lets go is reported and the program goes on.
     void runHandler(Handler handler, QAction *Sender);

@@ -42,19 +42,19 @@ std::vector<HeadingDef> boardMenu()
     return {
         {"mnFile", "mnFile1", "Αρχείο", "File", nullptr, nullptr, {
             {"mnRestore", "mnRestore1", "Επαναφορά αντιγράφου ασφαλείας", "Restore database", 0, nullptr, nullptr, &TfrmCleaning::mnRestoreClick},
-            {"mnBackupFolder", "mnBackupFolder1", "Φάκελος αντιγράφου ασφαλείας", "Backup folder", 0, nullptr, nullptr, nullptr},
+            {"mnBackupFolder", "mnBackupFolder1", "Φάκελος αντιγράφου ασφαλείας", "Backup folder", 0, nullptr, nullptr, &TfrmCleaning::mnBackupFolderClick},
             Sep,
             {"mnLangGreek", "mnLangGreek1", "Ελληνικά", "Ελληνικά", 1, nullptr, nullptr, &TfrmCleaning::mnLanguageClick},
             {"mnLangEnglish", "mnLangEnglish1", "English", "English", 2, nullptr, nullptr, &TfrmCleaning::mnLanguageClick},
             Sep,
-            {"mnPrinters", "mnPrinters1", "Εκτυπωτές", "Printers", 0, nullptr, nullptr, nullptr},
-            {"mnColors", "mnColors1", "Χρώματα", "Colours", 0, nullptr, nullptr, nullptr},
+            {"mnPrinters", "mnPrinters1", "Εκτυπωτές", "Printers", 0, nullptr, nullptr, &TfrmCleaning::mnPrintersClick},
+            {"mnColors", "mnColors1", "Χρώματα", "Colours", 0, nullptr, nullptr, &TfrmCleaning::mnColorsClick},
             {"mnFileRooms", "mnFileRooms1", "Δωμάτια", "Rooms", 0, nullptr, nullptr, &TfrmCleaning::mnFileRoomsClick},
             Sep,
             {"mnDatabaseChange", "DatabaseChange1", "Αλλαγή αρχείου", "Change file", 0, nullptr, nullptr, &TfrmCleaning::mnDatabaseChangeClick},
             {"mnFileExport", "mnExport1", "Εξαγωγή αρχείου", "Export file", 0, nullptr, nullptr, &TfrmCleaning::mnFileExportClick},
             {"mnImportFile", "mnImportFile1", "Εισαγωγή αρχείου", "Import file", 0, nullptr, nullptr, &TfrmCleaning::mnImportFileClick},
-            {"mnParametersChange", "mnParametersChange1", "Αλλαγή παραμέτρων", "Edit parameters", 0, nullptr, nullptr, nullptr},
+            {"mnParametersChange", "mnParametersChange1", "Αλλαγή παραμέτρων", "Edit parameters", 0, nullptr, nullptr, &TfrmCleaning::mnParametersChangeClick},
             Sep,
             {"mnFileExit", "mnFileExit1", "Έξοδος", "Exit", 0, nullptr, nullptr, &TfrmCleaning::mnFileExitClick},
         }},
@@ -118,8 +118,8 @@ std::vector<HeadingDef> boardMenu()
         }},
         {"mnBackup", "mnBackup1", "Α. Ασφαλείας", "Backup", nullptr, &TfrmCleaning::mnBackupClick, {}},
         {"mnAbout2", "mnHelp1", "Βοήθεια", "Help", nullptr, nullptr, {
-            {"mnHelp", "mnHelp1Help", "Βοήθεια", "Help", 0, nullptr, nullptr, nullptr},
-            {"mnAbout", "mnHelpAbout1", "Σχετικά", "About", 0, nullptr, nullptr, nullptr},
+            {"mnHelp", "mnHelp1Help", "Βοήθεια", "Help", 0, nullptr, nullptr, &TfrmCleaning::mnHelpClick},
+            {"mnAbout", "mnHelpAbout1", "Σχετικά", "About", 0, nullptr, nullptr, &TfrmCleaning::mnAboutClick},
         }},
     };
 }

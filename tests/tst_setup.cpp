@@ -22,14 +22,6 @@
 
 namespace {
 
-template <typename T>
-T *child(QWidget &parent, const char *name)
-{
-    T *widget = parent.findChild<T *>(QLatin1String(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
 QString labelText(QWidget &parent, const char *name) { return child<QLabel>(parent, name)->text(); }
 QString buttonText(QWidget &parent, const char *name) { return child<QAbstractButton>(parent, name)->text(); }
 QLineEdit *edit(QWidget &parent, const char *name) { return child<QLineEdit>(parent, name); }

@@ -62,4 +62,10 @@ QColor toQColor(qint32 value)
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
+qint32 fromQColor(const QColor &color)
+{
+    const QColor c = color.toRgb();
+    return qint32(quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16));
+}
+
 }

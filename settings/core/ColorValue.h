@@ -7,4 +7,6 @@
 // in the low byte.
 namespace ColorValue {
 QColor toQColor(qint32 value);
+// The code of a colour as the settings hold it (never a system colour).
+qint32 fromQColor(const QColor &color);
 }

@@ -1,14 +1,12 @@
 #include "IniFile.h"
 #include "AppError.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
-
-const char Bom[] = "\xEF\xBB\xBF";
 
 QString sectionName(const QString &line)
 {
@@ -35,9 +33,6 @@ bool isComment(const QString &line)
 IniFile::IniFile(const QString &fileName)
     : m_path(resolve(fileName))
 {
-#ifndef Q_OS_WIN
-    m_eol = QStringLiteral("\n");
-#endif
     load();
 }
 
@@ -56,60 +51,29 @@ QString IniFile::resolve(const QString &fileName)
 
 void IniFile::load()
 {
-    m_lines.clear();
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray data = file.readAll();
-    if (data.startsWith(Bom)) {
-        m_bom = true;
-        data.remove(0, 3);
-    }
-    const QString text = QString::fromUtf8(data);
-    if (text.contains(QLatin1String("\r\n")))
-        m_eol = QStringLiteral("\r\n");
-    else if (text.contains(QLatin1Char('\n')))
-        m_eol = QStringLiteral("\n");
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    // A file that ends with a line end splits into a last empty piece; it is not a line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    m_lines = lines;
+    m_text = TextFile::parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
 }
 
 void IniFile::save() const
 {
-    QFileInfo info(m_path);
-    if (info.exists() && !info.isWritable())
-        throw SettingsError(QStringLiteral("Cannot write the settings file \"%1\"").arg(m_path));
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw SettingsError(QStringLiteral("Cannot write the settings file \"%1\": %2").arg(m_path, file.errorString()));
-    QByteArray out;
-    if (m_bom)
-        out += Bom;
-    for (const QString &line : m_lines)
-        out += (line + m_eol).toUtf8();
-    file.write(out);
-    if (!file.commit())
-        throw SettingsError(QStringLiteral("Cannot write the settings file \"%1\": %2").arg(m_path, file.errorString()));
+    QString error;
+    if (!TextFile::replace(m_path, TextFile::join(m_text), &error))
+        throw SettingsError(QStringLiteral("Cannot write the settings file \"%1\": %2").arg(m_path, error));
 }
 
 int IniFile::findSection(const QString &section) const
 {
-    for (int i = 0; i < m_lines.size(); ++i)
-        if (isSection(m_lines[i]) && sectionName(m_lines[i]).compare(section, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < m_text.lines.size(); ++i)
+        if (isSection(m_text.lines[i]) && sectionName(m_text.lines[i]).compare(section, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
 int IniFile::findKey(int sectionLine, const QString &key) const
 {
-    for (int i = sectionLine + 1; i < m_lines.size(); ++i) {
-        const QString &line = m_lines[i];
+    for (int i = sectionLine + 1; i < m_text.lines.size(); ++i) {
+        const QString &line = m_text.lines[i];
         if (isSection(line))
             break;
         if (isComment(line))
@@ -137,7 +101,7 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     const int k = findKey(s, key);
     if (k < 0)
         return def;
-    const QString &line = m_lines[k];
+    const QString &line = m_text.lines[k];
     return line.mid(line.indexOf(QLatin1Char('=')) + 1);
 }
 
@@ -147,20 +111,20 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     const QString newLine = key + QLatin1Char('=') + value;
     int s = findSection(section);
     if (s < 0) {
-        if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
-            m_lines << QString();
-        m_lines << QLatin1Char('[') + section + QLatin1Char(']') << newLine;
+        if (!m_text.lines.isEmpty() && !m_text.lines.last().trimmed().isEmpty())
+            m_text.lines << QString();
+        m_text.lines << QLatin1Char('[') + section + QLatin1Char(']') << newLine;
     } else {
         const int k = findKey(s, key);
         if (k >= 0) {
-            const QString &old = m_lines[k];
-            m_lines[k] = old.left(old.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
+            const QString &old = m_text.lines[k];
+            m_text.lines[k] = old.left(old.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
         } else {
             int insertAt = s + 1;
-            for (int i = s + 1; i < m_lines.size() && !isSection(m_lines[i]); ++i)
-                if (!m_lines[i].trimmed().isEmpty())
+            for (int i = s + 1; i < m_text.lines.size() && !isSection(m_text.lines[i]); ++i)
+                if (!m_text.lines[i].trimmed().isEmpty())
                     insertAt = i + 1;
-            m_lines.insert(insertAt, newLine);
+            m_text.lines.insert(insertAt, newLine);
         }
     }
     save();

@@ -1,4 +1,6 @@
 #pragma once
+#include "TextFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +31,5 @@ private:
     void save() const;
 
     QString m_path;
-    QStringList m_lines;
-    QString m_eol = QStringLiteral("\r\n");
-    bool m_bom = false;
+    TextFile::Lines m_text;
 };

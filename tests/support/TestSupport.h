@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <deque>
 #include <optional>
 #include <functional>
@@ -100,6 +101,15 @@ private:
 
 #define INSTANTIATE_ENGINES(Fixture) \
     INSTANTIATE_TEST_SUITE_P(Engines, Fixture, ::testing::Values(DbEngine::SQLite, DbEngine::MySQL), engineName)
+
+// A widget of a window by its objectName; a missing one fails the test.
+template <typename T>
+T *child(QWidget &parent, const char *name)
+{
+    T *widget = parent.findChild<T *>(QLatin1String(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
 
 // Readable failure output for Qt texts.
 QT_BEGIN_NAMESPACE

@@ -1,0 +1,32 @@
+#pragma once
+#include "TextFile.h"
+
+#include <QString>
+
+// The settings file as the parameters editor shows it: its lines as one text,
+// saved back with the line end and byte-order mark that the file had, so that
+// the lines the user did not touch keep their bytes.
+class ParametersFile {
+public:
+    // The settings file of the current directory, whatever the case of its name.
+    ParametersFile();
+    explicit ParametersFile(const QString &fileName);
+
+    QString fileName() const { return m_path; }
+    // Reads the file; false when it cannot be read, and the text stays empty.
+    bool load();
+    // The file's lines joined by "\n".
+    QString text() const;
+    // Writes the lines of text ("\n" between them), each followed by the file's
+    // line end. The file is replaced in one step: false when that fails, and
+    // then the file keeps its former content. After a failed read, an empty
+    // text writes nothing, so that a file that could not be shown is not emptied.
+    bool save(const QString &text);
+    QString errorString() const { return m_error; }
+
+private:
+    QString m_path;
+    TextFile::Lines m_file;
+    bool m_loaded = false;
+    QString m_error;
+};

@@ -1,0 +1,71 @@
+#include "SettingsTexts.h"
+
+namespace SettingsTexts {
+
+ColorsTexts colors(bool greek)
+{
+    if (greek)
+        return {QStringLiteral("Χρώματα"),
+                {QStringLiteral("Φόντο δωματίων"), QStringLiteral("Χρώμα δωματίων"), QStringLiteral("Φόντο ημερομ"),
+                 QStringLiteral("Χρώμα ημερομ"), QStringLiteral("Χρώμα σήμερα"), QStringLiteral("Φόντο άφιξ/αναχ"),
+                 QStringLiteral("Χρώμα άφιξης"), QStringLiteral("Χρώμα αναχώ"), QStringLiteral("Φόντο επιλ κελιού"),
+                 QStringLiteral("Καθαρ. παλιά"), QStringLiteral("Καθαρ σημερινά"), QStringLiteral("Καθαρ. μελλοντικά")},
+                QStringLiteral("Αρχικά"),
+                QStringLiteral("OK")};
+    return {QStringLiteral("Colors"),
+            {QStringLiteral("Backgr Rooms"), QStringLiteral("Color Rooms"), QStringLiteral("Backgr dates"),
+             QStringLiteral("Color dates"), QStringLiteral("Color today"), QStringLiteral("Backgr Arr/Dep"),
+             QStringLiteral("Color arriv"), QStringLiteral("Color depart"), QStringLiteral("Backgr sel cell"),
+             QStringLiteral("Old tersolins"), QStringLiteral("Today tersolins"), QStringLiteral("Future tersolins")},
+            QStringLiteral("Reset"),
+            QStringLiteral("OK")};
+}
+
+BackupFolderTexts backupFolder(bool greek)
+{
+    if (greek)
+        return {QStringLiteral("Αντίγραφα ασφαλείας"), QStringLiteral("Φάκελος αντιγράφων ασφαλείας")};
+    return {QStringLiteral("Backup"), QStringLiteral("Backup folder")};
+}
+
+PrinterTexts printers(bool greek)
+{
+    if (greek)
+        return {QStringLiteral("Εκτυπωτές"), QStringLiteral("Εκτυπωτής"), QStringLiteral("Εκτυπωτής PDF")};
+    return {QStringLiteral("Printers"), QStringLiteral("Printer"), QStringLiteral("Printer PDF")};
+}
+
+QString parametersTitle()
+{
+    return QStringLiteral("User.ini");
+}
+
+QString parametersCaption(bool greek)
+{
+    return greek ? QStringLiteral("*** ΠΡΟΣΟΧΗ *** ΠΡΟΣΟΧΗ *** ΠΡΟΣΟΧΗ ***")
+                 : QStringLiteral("*** WARNING *** WARNING *** WARNING ***");
+}
+
+QString parametersQuestion(bool greek)
+{
+    return greek ? QStringLiteral("Με τυχόν λάθος τιμές μπορεί το πρόγραμμα να μην ξεκινάει\nΝα προχωρήσω;")
+                 : QStringLiteral("With wrong values programm may crash\nContinue?");
+}
+
+QString parametersFileError(bool greek)
+{
+    return greek ? QStringLiteral("Υπάρχει πρόβλημα στο αρχείο παραμέτρων!") : QStringLiteral("Parameters file error!");
+}
+
+AboutTexts about(bool greek, const QString &engine)
+{
+    // The title and the button are Greek in both languages; the button is
+    // written with the Greek capitals omicron and kappa.
+    const QString title = QStringLiteral("Σχετικά");
+    const QString ok = QStringLiteral("\u039F\u039A");
+    if (greek)
+        return {title, QStringLiteral("Βάση δεδομένων : ") + engine, QStringLiteral("Έκδοση : 2.0"), ok};
+    return {title, QStringLiteral("Database : ") + engine, QStringLiteral("Version : 2.0"), ok};
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The Greek and English texts of the settings dialogs, the about box and the
+// parameters editor's warning.
+namespace SettingsTexts {
+
+// Colour dialog: the twelve labels in the order of Globals::ColorSettings.
+struct ColorsTexts {
+    QString title;
+    QStringList labels;
+    QString reset;
+    QString ok;
+};
+ColorsTexts colors(bool greek);
+
+struct BackupFolderTexts {
+    QString title;
+    QString folder;
+};
+BackupFolderTexts backupFolder(bool greek);
+
+struct PrinterTexts {
+    QString title;
+    QString printer;
+    QString printerPdf;
+};
+PrinterTexts printers(bool greek);
+
+// The parameters editor: its title (one for both languages), the warning asked
+// before it opens and the message of a file that cannot be read or written.
+QString parametersTitle();
+QString parametersCaption(bool greek);
+QString parametersQuestion(bool greek);
+QString parametersFileError(bool greek);
+
+// The about box: the title and the OK button read the same in both languages.
+struct AboutTexts {
+    QString title;
+    QString database;   // followed by the engine
+    QString version;
+    QString ok;
+};
+AboutTexts about(bool greek, const QString &engine);
+
+}
