@@ -103,6 +103,14 @@ public:
         }
         return editor;
     }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        // A longer number already held (an imported room) opens whole: cut on
+        // opening, it would renumber the room when the editor merely closed.
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(qMax(RoomsStore::MaxNumberLength, int(index.data(Qt::EditRole).toString().size())));
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
 };
 
 }

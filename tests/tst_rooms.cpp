@@ -197,4 +197,50 @@ TEST_P(RoomsEditor, RenumberingThatFailsHalfWayLeavesEveryTableAsItWas)
     EXPECT_EQ(dumpAll(), before);
 }
 
+TEST_P(RoomsEditor, EditingInTheListTakesEightCharactersButOpensALongerNumberWhole)
+{
+    addRoom("9");
+    bookRoom("123456789", today - 1, today + 3);   // longer than the editor types: an imported room
+    addCleaning("123456789", today, 1);
+    startProgram();
+    const QStringList before = dumpAll();
+    ASSERT_EQ(before.indexOf("cleaning"), 3);   // "rooms", its two rows, "cleaning", ...
+    struct Case {
+        int row;
+        const char *typed;      // nullptr: the number is opened and closed unchanged
+        const char *expected;   // the editor's text before Enter
+    };
+    const Case cases[] = {{1, nullptr, "123456789"}, {0, "123456789", "12345678"}};
+    QStringList texts;
+    QStringList shown;
+    inEditor([&](QDialog &d) {
+        auto *view = child<QTableView>(d, "DBGrid1");
+        for (const Case &c : cases) {
+            const QModelIndex index = view->model()->index(c.row, 0);
+            view->setCurrentIndex(index);
+            view->edit(index);
+            auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(index));
+            ASSERT_NE(editor, nullptr);
+            if (c.typed) {
+                editor->selectAll();
+                QTest::keyClicks(editor, c.typed);
+            }
+            texts << editor->text();
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        shown = listed(d);
+    });
+    EXPECT_EQ(texts, (QStringList{"123456789", "12345678"}));
+    EXPECT_EQ(shown, (QStringList{"12345678", "123456789"}));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    // The long number kept its booking and its actions; room 9 took the eight characters typed.
+    QStringList rooms = before.mid(1, 2);
+    rooms.replaceInStrings("room_number=9 ", "room_number=12345678 ");
+    rooms.sort();
+    EXPECT_EQ(dump("rooms"), rooms);
+    EXPECT_EQ(dumpAll().mid(3), before.mid(3));
+    EXPECT_EQ(cleaningOf("123456789"), QStringList{"0:1:"});
+}
+
 INSTANTIATE_ENGINES(RoomsEditor);
