@@ -55,6 +55,32 @@ TEST(BookingRules, TwoDigitYearsFallBetween1941And2040)
     EXPECT_EQ(BookingRules::expandYearInText("07-08-2025", "dd-MM-yyyy"), QStringLiteral("07-08-2025"));
 }
 
+TEST(BookingTexts, EveryTextInBothLanguages)
+{
+    struct Case {
+        bool greek;
+        QStringList expected;
+    } cases[] = {
+        {true, {"Δωμάτιο", "Άτομα", "Μωρά", "Δ. Κρεβ.", "Άφιξη", "Ημέρες", "Αναχώρηση", "Νέα κράτηση",
+                "Αλλαγή κράτησης", "Δέν υπάρχουν άλλα διαθέσιμα δωμάτια!", "Από δωμάτιο", "Σέ δωμάτιο",
+                "Μή αναστρέψιμη λειτουργία", "Θέλετε να γίνει ακύρωση της άφιξης;",
+                "Δέν υπάρχουν αναχωρήσεις σήμερα.", "Αναχωρήσεις"}},
+        {false, {"Room", "Pax", "Baby", "Dbl Bed", "Arrival", "Days", "Departure", "New booking",
+                 "Change booking ", "No more availiable rooms!", "From room", "To room",
+                 "Non reversible function", "Cancel booking?", "No departures today.", "Departures"}},
+    };
+    for (const Case &c : cases) {
+        const BookingTexts::DatesLabels l = BookingTexts::datesLabels(c.greek);
+        const QStringList texts = {l.room, l.pax, l.baby, l.doubleBed, l.arrival, l.days, l.departure,
+                                   BookingTexts::datesTitle(false, c.greek), BookingTexts::datesTitle(true, c.greek),
+                                   BookingTexts::noMoreRooms(c.greek), BookingTexts::fromRoomLabel(c.greek),
+                                   BookingTexts::toRoomLabel(c.greek), BookingTexts::cancelCaption(c.greek),
+                                   BookingTexts::cancelQuestion(c.greek), BookingTexts::noDepartures(c.greek),
+                                   BookingTexts::departuresCaption(c.greek)};
+        EXPECT_EQ(texts, c.expected) << (c.greek ? "Greek" : "English");
+    }
+}
+
 class BookingsDialog : public TempDirTest {};
 
 TEST_F(BookingsDialog, PickerReadsATwoDigitYearAndKeepsItsRange)
