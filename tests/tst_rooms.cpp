@@ -197,20 +197,21 @@ TEST_P(RoomsEditor, RenumberingThatFailsHalfWayLeavesEveryTableAsItWas)
     EXPECT_EQ(dumpAll(), before);
 }
 
-TEST_P(RoomsEditor, EditingInTheListTakesEightCharactersButOpensALongerNumberWhole)
+TEST_P(RoomsEditor, EditingInTheListTakesEightCharactersButLeavesAnUntouchedNumberAlone)
 {
     addRoom("9");
+    addRoom(" 7");                                  // held with a blank: an imported room
     bookRoom("123456789", today - 1, today + 3);   // longer than the editor types: an imported room
     addCleaning("123456789", today, 1);
     startProgram();
     const QStringList before = dumpAll();
-    ASSERT_EQ(before.indexOf("cleaning"), 3);   // "rooms", its two rows, "cleaning", ...
+    ASSERT_EQ(before.indexOf("cleaning"), 4);   // "rooms", its three rows, "cleaning", ...
     struct Case {
         int row;
         const char *typed;      // nullptr: the number is opened and closed unchanged
         const char *expected;   // the editor's text before Enter
     };
-    const Case cases[] = {{1, nullptr, "123456789"}, {0, "123456789", "12345678"}};
+    const Case cases[] = {{2, nullptr, "123456789"}, {1, nullptr, " 7"}, {0, "123456789", "12345678"}};
     QStringList texts;
     QStringList shown;
     inEditor([&](QDialog &d) {
@@ -231,15 +232,15 @@ TEST_P(RoomsEditor, EditingInTheListTakesEightCharactersButOpensALongerNumberWho
         }
         shown = listed(d);
     });
-    EXPECT_EQ(texts, (QStringList{"123456789", "12345678"}));
-    EXPECT_EQ(shown, (QStringList{"12345678", "123456789"}));
+    EXPECT_EQ(texts, (QStringList{"123456789", " 7", "12345678"}));
+    EXPECT_EQ(shown, (QStringList{"12345678", " 7", "123456789"}));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
-    // The long number kept its booking and its actions; room 9 took the eight characters typed.
-    QStringList rooms = before.mid(1, 2);
+    // The long number kept its booking and its actions, " 7" stayed; room 9 took the eight characters typed.
+    QStringList rooms = before.mid(1, 3);
     rooms.replaceInStrings("room_number=9 ", "room_number=12345678 ");
     rooms.sort();
     EXPECT_EQ(dump("rooms"), rooms);
-    EXPECT_EQ(dumpAll().mid(3), before.mid(3));
+    EXPECT_EQ(dumpAll().mid(4), before.mid(4));
     EXPECT_EQ(cleaningOf("123456789"), QStringList{"0:1:"});
 }
 

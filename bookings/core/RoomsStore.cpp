@@ -63,6 +63,10 @@ void RoomsStore::deleteRoom(Database &db, const QString &number)
 
 bool RoomsStore::renumberRoom(Database &db, const Room &room, const QString &typedNumber)
 {
+    // A number held with blanks (an imported room) and left as it was is not
+    // a renumbering, though its trimmed form differs.
+    if (typedNumber == room.number)
+        return false;
     const QString number = typedNumber.trimmed();
     if (number.isEmpty() || number == room.number)
         return false;

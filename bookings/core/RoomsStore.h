@@ -33,7 +33,8 @@ public:
 
     // Gives a room a new number and carries its cleaning rows to it, in one
     // transaction; history and departures keep the old number. The new number is
-    // trimmed; an empty or unchanged number changes nothing and gives false. A
+    // trimmed; an empty or unchanged number (also an untouched one held with
+    // blanks) changes nothing and gives false. A
     // number that is taken is refused by the key (DbError) and nothing changes.
     static bool renumberRoom(Database &db, const Room &room, const QString &typedNumber);
 };
