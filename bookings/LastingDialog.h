@@ -17,4 +17,8 @@ protected:
     // Prepares a showing; false closes the window at once with Rejected.
     virtual bool FormShow() { return true; }
     virtual void FormClose() {}
+    // Enter presses the button that has the focus; elsewhere only a button
+    // made the window's default, so that Enter in a field of a dialog without
+    // one does not close it.
+    void keyPressEvent(QKeyEvent *event) override;
 };

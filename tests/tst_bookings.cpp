@@ -215,6 +215,30 @@ TEST_P(BookingCommands, DialogKeepsDaysAndDepartureTogether)
     EXPECT_EQ(dump("rooms").filter("arrival=0").size(), 1);   // closed without OK: nothing written
 }
 
+TEST_P(BookingCommands, EnterInAFieldKeepsTheDialogOpenAndOnOKPressesIt)
+{
+    addRoom("9");
+    startProgram();
+    QStringList openAfter;
+    onDialog([&](TfrmDates &d) {
+        d.show();
+        for (const char *field : {"edDays", "dtpDeparture", "dblupRooms", "edPax"}) {
+            auto *w = d.findChild<QWidget *>(field);
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);
+            if (d.isVisible())
+                openAfter << field;
+        }
+        auto *ok = child<QPushButton>(d, "btnOK");
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Return);
+        return d.result();
+    });
+    win->actionNamed("mnArrival")->trigger();
+    EXPECT_EQ(openAfter, (QStringList{"edDays", "dtpDeparture", "dblupRooms", "edPax"}));
+    EXPECT_EQ(scalar("SELECT arrival FROM rooms WHERE room_number = '9'").toDouble(), today);   // OK took it
+}
+
 TEST_P(BookingCommands, ChangeShortensTheStayAndDropsItsLaterActions)
 {
     bookRoom("12", today - 1, today + 6, 3, 2, 1, 1);

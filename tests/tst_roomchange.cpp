@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 class RoomChangeTest : public BookingsTest {
 protected:
@@ -99,6 +100,28 @@ TEST_P(RoomChangeTest, ClosingWithoutOKWritesNothing)
     EXPECT_EQ(prompter.dialogs, QStringList{"frmChangeRoomNumber"});
     EXPECT_EQ(dumpAll(), before);
     EXPECT_EQ(boardRooms(), QStringList{"12"});
+}
+
+TEST_P(RoomChangeTest, EnterInTheListKeepsTheDialogOpen)
+{
+    addRoom("30");
+    bookRoom("12", today - 1, today + 3);
+    startProgram();
+    selectCell("12", today);
+    const QStringList before = dumpAll();
+    bool openAfterEnter = false;
+    prompter.dialogHandlers.push_back([&](QDialog &d) {
+        d.show();
+        auto *rooms = child<QComboBox>(d, "dblupRooms");
+        rooms->setFocus();
+        QTest::keyClick(rooms, Qt::Key_Return);
+        openAfterEnter = d.isVisible();
+        d.reject();
+        return d.result();
+    });
+    win->actionNamed("mnRoomChange")->trigger();
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(dumpAll(), before);
 }
 
 TEST_P(RoomChangeTest, WithoutABookedRoomNothingHappens)
