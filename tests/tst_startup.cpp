@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "Tersolins.h"
 #include "Varduna.h"
+#include "SetupMySQL.h"
 #include "firsttime.h"
 
 #include <QAction>
@@ -150,4 +151,28 @@ TEST_F(EngineSwitchToSqlite, WithoutItsSectionIsReportedAndTheWayBackStaysOpen)
     EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();
     EXPECT_TRUE(w->UniConn().isOpen());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Varduna - Network"));
+}
+
+TEST_F(FirstStart, UnfinishedNetworkSetUpEndsTheProgramAndWritesNothing)
+{
+    prompter.dialogHandlers.push_back([](QDialog &d) {
+        auto &first = static_cast<TdlgFirstTime &>(d);
+        first.FLanguageChoice = QStringLiteral("English");
+        first.FEngineChoice = QStringLiteral("MySQL");
+        return int(QDialog::Accepted);
+    });
+    prompter.dialogHandlers.push_back([](QDialog &d) {
+        auto &setup = static_cast<TdlgSetupMySQL &>(d);
+        EXPECT_TRUE(setup.FEnglish);
+        EXPECT_EQ(setup.FServer, QStringLiteral("localhost"));
+        EXPECT_EQ(setup.FUserName, QStringLiteral("root"));
+        EXPECT_TRUE(setup.FPassword.isEmpty());
+        EXPECT_EQ(setup.FDatabaseName, QStringLiteral("tersolins"));
+        return int(QDialog::Rejected);   // closed by its close box
+    });
+    Tersolins program;
+    EXPECT_FALSE(program.createWindows());
+    EXPECT_EQ(prompter.dialogs, (QStringList{QStringLiteral("dlgFirstTime"), QStringLiteral("dlgSetupMySQL")}));
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File was NOT created!")});
+    EXPECT_FALSE(QFile::exists(QStringLiteral("User.ini")));
 }
