@@ -103,6 +103,20 @@ TEST_F(FirstStart, UnopenableDatabaseIsReportedAndTheWindowStillOpens)
     EXPECT_EQ(prompter.errors.size(), 1);
     program.mainWindow()->show();
     EXPECT_EQ(program.mainWindow()->sgrdCleaning()->ColCount(), 1);
+    // Reported once: showing the window does not report the missing connection again.
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(program.mainWindow()->actionNamed("mnSortByArrival")->isChecked());
+}
+
+TEST_F(FirstStart, BrokenColourIsReportedOnceAndTheWindowStillOpens)
+{
+    writeSqliteIni();
+    IniFile(QStringLiteral("User.ini")).writeString(QStringLiteral("Colors"), QStringLiteral("RoomsColor"), QStringLiteral("clRed"));
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    program.mainWindow()->show();
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(program.mainWindow()->UniConn().isOpen());
 }
 
 TEST_F(FirstStart, SettingsThatCannotBeWrittenAreReportedAndNotCalledASuccess)
