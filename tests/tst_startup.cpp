@@ -137,9 +137,9 @@ TEST_F(FirstStart, SettingsThatCannotBeWrittenAreReportedAndNotCalledASuccess)
     EXPECT_EQ(program.mainWindow()->windowTitle(), QStringLiteral("Varduna"));
 }
 
-class EngineSwitchToSqlite : public TempDirTest {};
+class EngineChange : public TempDirTest {};
 
-TEST_F(EngineSwitchToSqlite, WithoutItsSectionIsReportedAndTheWayBackStaysOpen)
+TEST_F(EngineChange, ToALocalFileWithoutItsSectionIsReportedAndTheWayBackStaysOpen)
 {
     // A first start that chose MySQL leaves no SQLite section behind.
     TestMariaDb::createDatabase(QStringLiteral("t_switch_no_sqlite"));
@@ -189,4 +189,28 @@ TEST_F(FirstStart, UnfinishedNetworkSetUpEndsTheProgramAndWritesNothing)
     EXPECT_EQ(prompter.dialogs, (QStringList{QStringLiteral("dlgFirstTime"), QStringLiteral("dlgSetupMySQL")}));
     EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File was NOT created!")});
     EXPECT_FALSE(QFile::exists(QStringLiteral("User.ini")));
+}
+
+TEST_F(EngineChange, ToANetworkWithoutItsPasswordIsRefusedInGreekAlone)
+{
+    writeSqliteIni(QStringLiteral("English"));
+    {
+        IniFile ini(QStringLiteral("User.ini"));
+        ini.writeString(QStringLiteral("MySQL"), QStringLiteral("Server"), QStringLiteral("localhost"));
+        ini.writeString(QStringLiteral("MySQL"), QStringLiteral("Username"), QStringLiteral("tersolins"));
+        ini.writeString(QStringLiteral("MySQL"), QStringLiteral("Password"), QString());
+        ini.writeString(QStringLiteral("MySQL"), QStringLiteral("Database"), QStringLiteral("tersolins"));
+    }
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    TfrmCleaning *w = program.mainWindow();
+    w->show();
+    w->actionNamed("DatabaseChange1")->trigger();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Δέν υπάρχει άλλο αρχείο!")});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_TRUE(w->UniConn().isOpen());
+    EXPECT_EQ(w->UniConn().engine(), QStringLiteral("SQLite"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Varduna - Local"));
+    EXPECT_EQ(IniFile(QStringLiteral("User.ini")).readString(QStringLiteral("Database"), QStringLiteral("Engine")),
+              QStringLiteral("SQLite"));
 }
