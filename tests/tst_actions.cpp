@@ -227,6 +227,38 @@ TEST_P(Actions, RoomsAsRowsTakeTheDayFromTheColumn)
     expectSelected("104", D + 2);
 }
 
+TEST_P(Actions, RoomNumbersLongerThanSixteenBytesAreMatchedWhole)
+{
+    // Both numbers share their first 16 bytes: only the whole number tells them apart.
+    const QString east1 = QStringLiteral("Σουίτα-Ανατολική-1");
+    const QString east2 = QStringLiteral("Σουίτα-Ανατολική-2");
+    seed();
+    addRoom(db(), east1, D, D + 5);
+    addRoom(db(), east2, D, D + 5);
+    addRow(db(), east1, D + 2, 0);
+    run();
+    select(win, east2, D + 2);
+    trigger("popTowels");
+    EXPECT_EQ(field("cleaning_action", east2, D + 2).toInt(), 1);
+    EXPECT_EQ(field("cleaning_action", east1, D + 2).toInt(), 0);
+    EXPECT_EQ(textOf(win, east2, D + 2), QStringLiteral("Π"));
+
+    prompter.inputAnswers.push_back(QStringLiteral("Θέα"));
+    select(win, east2, D + 2);
+    trigger("popNotesInsert");
+    EXPECT_EQ(field("cleaning_note", east2, D + 2).toString(), QStringLiteral("Θέα"));
+    EXPECT_EQ(field("cleaning_note", east1, D + 2).toString(), QString());
+    select(win, east2, D + 2);
+    trigger("mnNotesView");
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Θέα")});
+
+    select(win, east2, D + 1);
+    trigger("mnCancelAll");
+    EXPECT_FALSE(field("cleaning_action", east2, D + 2).isValid());
+    EXPECT_EQ(field("cleaning_action", east1, D + 2).toInt(), 0);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
 TEST_P(Actions, WithoutRoomsEveryItemDoesNothing)
 {
     DateValue::setToday(Today);

@@ -137,6 +137,21 @@ protected:
         db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
                      "VALUES (:n, :d, :c, :note)", {{"n", number}, {"d", day}, {"c", code}, {"note", note}});
     }
+    // A long board: forty rooms over 300 days.
+    void longBoard()
+    {
+        T = DateValue::fromDate(QDate(2024, 1, 1));
+        DateValue::setToday(T);
+        for (int i = 1; i <= 40; ++i)
+            room(QString::number(i), T, T + 300);
+    }
+    // Row 120 and column 7 as the scroll position stored in the settings file.
+    void storePosition()
+    {
+        IniFile ini("User.ini");
+        ini.writeString("Tersolins", "TopRow", "120");
+        ini.writeString("Tersolins", "LeftCol", "7");
+    }
     BoardGrid *grid() const { return win->sgrdCleaning(); }
     // The colour drawn near the top left corner of a data cell, away from its text.
     QColor backgroundAt(int col, int row)
@@ -240,17 +255,9 @@ TEST_P(Board, ChoosingTheOrientationInForceRebuildsAndSaves)
 
 TEST_P(Board, ScrollPositionIsStoredOnCloseAndRestoredByEveryBuild)
 {
-    // A long board: one room over 300 days.
-    T = DateValue::fromDate(QDate(2024, 1, 1));
-    DateValue::setToday(T);
-    for (int i = 1; i <= 40; ++i)
-        room(QString::number(i), T, T + 300);
+    longBoard();
     action("1", T + 5, 0, "");
-    {
-        IniFile ini("User.ini");
-        ini.writeString("Tersolins", "TopRow", "120");
-        ini.writeString("Tersolins", "LeftCol", "7");
-    }
+    storePosition();
     startProgram();
     EXPECT_EQ(grid()->TopRow(), 120);
     EXPECT_EQ(grid()->LeftCol(), 7);
@@ -265,6 +272,20 @@ TEST_P(Board, ScrollPositionIsStoredOnCloseAndRestoredByEveryBuild)
     win->close();
     EXPECT_EQ(IniFile("User.ini").readString("Tersolins", "TopRow"), QStringLiteral("200"));
     EXPECT_EQ(IniFile("User.ini").readString("Tersolins", "LeftCol"), QStringLiteral("3"));
+}
+
+TEST_P(Board, WithoutCleaningRowsABuildLeavesTheScrollPositionAlone)
+{
+    longBoard();
+    storePosition();
+    startProgram();
+    EXPECT_EQ(grid()->TopRow(), 1);
+    EXPECT_EQ(grid()->LeftCol(), 1);
+    // The first row of cleaning brings the stored position back.
+    action("1", T + 5, 0, "");
+    win->actionNamed("mnSortByRoom")->trigger();
+    EXPECT_EQ(grid()->TopRow(), 120);
+    EXPECT_EQ(grid()->LeftCol(), 7);
 }
 
 INSTANTIATE_ENGINES(Board);

@@ -234,6 +234,25 @@ TEST_P(Exchange, BrokenFileChangesNoTable)
     EXPECT_EQ(win->rooms().count(), 3);
 }
 
+TEST_P(Exchange, EmptyFilesEmptyTheirTables)
+{
+    seed();
+    startProgram();
+    exportFiles();
+    const QStringList exported = travelled(contents());
+    // An empty file, and a file of empty lines under every line end.
+    writeFile("Departures.txt", QByteArray());
+    writeFile("Archive.txt", "\r\n\n\r\r\n");
+
+    importFiles();
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("Έγινε η εισαγωγή!"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM departures").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive").toInt(), 0);
+    // The other two tables come back as they were written.
+    const int departures = exported.indexOf(QStringLiteral("--"), exported.indexOf(QStringLiteral("--")) + 1);
+    EXPECT_EQ(contents().mid(0, departures + 1), exported.mid(0, departures + 1));
+}
+
 TEST_P(Exchange, DateThatCannotReadBackStopsTheExport)
 {
     seed();

@@ -147,6 +147,21 @@ TEST_P(History, LongHistoryShowsItsLatest732Days)
     EXPECT_EQ(s.actions.count(QStringLiteral("Π")), 0);
 }
 
+TEST_P(History, EachShowingReadsTheRoomsAgainAndStartsWithTheTitleRowOnly)
+{
+    addRoom("7");
+    archive("7", monday(), 6);
+    archive("7", monday() + 2, 7);
+    startProgram();
+    EXPECT_EQ(view("7").days.size(), 3);
+
+    addRoom("8");
+    const Shown again = view(QString());   // shown, no room chosen
+    EXPECT_EQ(again.rooms, (QStringList{"7", "8"}));
+    EXPECT_TRUE(again.days.isEmpty());
+    EXPECT_EQ(again.title, QStringLiteral("Ενέργεια"));
+}
+
 TEST_P(History, DeletedRoomCannotBeChosen)
 {
     addRoom("11");

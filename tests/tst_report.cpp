@@ -231,6 +231,17 @@ TEST_P(Report, NoBookedRoomRefusesEveryReport)
     EXPECT_TRUE(prompter.dialogs.isEmpty());
 }
 
+TEST_P(Report, DatabaseErrorIsReportedAndOpensNoWindow)
+{
+    seedDay();
+    startProgram();
+    db().executeRaw("DROP TABLE departures");
+    win->actionNamed("mnCleaningReportToday")->trigger();
+    EXPECT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.dialogs.isEmpty());
+    EXPECT_EQ(frmCleaningReport, nullptr);
+}
+
 TEST_P(Report, EnglishBoardGivesTheSameListsWithItsMark)
 {
     seedDay();
