@@ -98,12 +98,18 @@ void TfrmCleaning::FormShow()
     // The only place that sets the selection colour: a new one shows from the next showing.
     ui->sgrdCleaning->setSelectionColor(BoardColors::toColor(Globals::CleanCellSelect));
     FToday = DateValue::today();
-    reloadNotes();
+    // A connection that could not be opened has been reported once already:
+    // without one there is nothing to read, and the board stays as it is.
+    const bool connected = m_conn.isOpen();
+    if (connected)
+        reloadNotes();
     Globals::SortBy = 1;
     setTicked("mnSortByArrival", true);
     setTicked("mnSortByDeparture", false);
     setTicked("mnSortByRoom", false);
     m_orderBy = Globals::OrderByArrival;
+    if (!connected)
+        return;
     LoadRooms();
     RefreshGrid();
     setEngineCaption();

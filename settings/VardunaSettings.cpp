@@ -81,7 +81,11 @@ bool TfrmCleaning::FormCreate()
             ini.writeString(section, QStringLiteral("Password"), PasswordProtect::protect(Globals::DbPassword));
             ini.writeString(section, QStringLiteral("Database"), Globals::DbName);
         } catch (const AppError &e) {
+            // Nothing reached the settings file: no success is claimed, there is no
+            // database to open, and the next start asks again.
             Prompts::get().showError(e.message());
+            SetLanguage();
+            return true;
         }
         Prompts::get().showMessage(Globals::IsGreek() ? QStringLiteral("Το αρχείο δημιουργήθηκε επιτυχώς!")
                                                       : QStringLiteral("File was created!"));

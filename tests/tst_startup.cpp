@@ -2,10 +2,14 @@
 #include "BoardGrid.h"
 #include "DateValue.h"
 #include "Globals.h"
+#include "IniFile.h"
 #include "Tersolins.h"
 #include "Varduna.h"
+#include "SetupMySQL.h"
 #include "firsttime.h"
 
+#include <QAction>
+#include <QDir>
 #include <QFile>
 
 class Startup : public ProgramTest {};
@@ -23,6 +27,38 @@ TEST_P(Startup, NormalStartShowsCaptionAndPurgesOldDepartures)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM departures WHERE room_number = '1'").toInt(), 0);
     EXPECT_EQ(win->sgrdCleaning()->ColCount(), 1);   // no booked room: the empty board
     EXPECT_EQ(win->sgrdCleaning()->RowCount(), 1);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+TEST_P(Startup, StoredSortIsIgnoredAndTheFileMenuExitStoresTheBoard)
+{
+    // "A" arrived first and leaves first: by departure it leads, by arrival "B" does.
+    const double today = DateValue::today();
+    const QString insert = QStringLiteral("INSERT INTO rooms (room_number, room_pax, book_pax, book_baby, double_bed, arrival, departure) "
+                                          "VALUES (:r, 2, 2, 0, 0, :a, :d)");
+    db().execute(insert, {{"r", "A"}, {"a", today}, {"d", today + 2}});
+    db().execute(insert, {{"r", "B"}, {"a", today + 1}, {"d", today + 5}});
+    {
+        IniFile ini(QStringLiteral("User.ini"));
+        ini.writeString(QStringLiteral("Tersolins"), QStringLiteral("SortBy"), QStringLiteral("2"));
+        ini.writeString(QStringLiteral("Tersolins"), QStringLiteral("TopRow"), QStringLiteral("5"));
+    }
+    startProgram();
+    EXPECT_EQ(win->sgrdCleaning()->Cells(1, 0), QStringLiteral("B"));
+    EXPECT_EQ(win->sgrdCleaning()->Cells(2, 0), QStringLiteral("A"));
+    EXPECT_EQ(Globals::SortBy, 1);
+    EXPECT_TRUE(win->actionNamed("mnSortByArrival")->isChecked());
+    EXPECT_FALSE(win->actionNamed("mnSortByDeparture")->isChecked());
+    EXPECT_FALSE(win->actionNamed("mnSortByRoom")->isChecked());
+
+    const int topRow = win->sgrdCleaning()->TopRow();
+    const int leftCol = win->sgrdCleaning()->LeftCol();
+    win->actionNamed("mnFileExit")->trigger();
+    EXPECT_FALSE(win->isVisible());
+    IniFile ini(QStringLiteral("User.ini"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Tersolins"), QStringLiteral("SortBy")), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Tersolins"), QStringLiteral("TopRow")), QString::number(topRow));
+    EXPECT_EQ(ini.readString(QStringLiteral("Tersolins"), QStringLiteral("LeftCol")), QString::number(leftCol));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
@@ -67,4 +103,114 @@ TEST_F(FirstStart, UnopenableDatabaseIsReportedAndTheWindowStillOpens)
     EXPECT_EQ(prompter.errors.size(), 1);
     program.mainWindow()->show();
     EXPECT_EQ(program.mainWindow()->sgrdCleaning()->ColCount(), 1);
+    // Reported once: showing the window does not report the missing connection again.
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(program.mainWindow()->actionNamed("mnSortByArrival")->isChecked());
+}
+
+TEST_F(FirstStart, BrokenColourIsReportedOnceAndTheWindowStillOpens)
+{
+    writeSqliteIni();
+    IniFile(QStringLiteral("User.ini")).writeString(QStringLiteral("Colors"), QStringLiteral("RoomsColor"), QStringLiteral("clRed"));
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    program.mainWindow()->show();
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(program.mainWindow()->UniConn().isOpen());
+}
+
+TEST_F(FirstStart, SettingsThatCannotBeWrittenAreReportedAndNotCalledASuccess)
+{
+    // A folder where the settings file should be: nothing can be written to it.
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("User.ini")));
+    prompter.dialogHandlers.push_back([](QDialog &d) {
+        auto &first = static_cast<TdlgFirstTime &>(d);
+        first.FLanguageChoice = QStringLiteral("English");
+        first.FEngineChoice = QStringLiteral("SQLite");
+        return int(QDialog::Accepted);
+    });
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(QStringLiteral("tersolins.db")));
+    EXPECT_EQ(program.mainWindow()->windowTitle(), QStringLiteral("Varduna"));
+}
+
+class EngineChange : public TempDirTest {};
+
+TEST_F(EngineChange, ToALocalFileWithoutItsSectionIsReportedAndTheWayBackStaysOpen)
+{
+    // A first start that chose MySQL leaves no SQLite section behind.
+    TestMariaDb::createDatabase(QStringLiteral("t_switch_no_sqlite"));
+    writeFile("User.ini", QStringLiteral(
+        "[Language]\nLanguage=English\n[Database]\nEngine=MySQL\n"
+        "[MySQL]\nServer=%1\nUsername=%2\nPassword=%3\nDatabase=t_switch_no_sqlite\n")
+        .arg(TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword()).toUtf8());
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    TfrmCleaning *w = program.mainWindow();
+    w->show();
+    ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Varduna - Network"));
+
+    w->actionNamed("DatabaseChange1")->trigger();
+    EXPECT_EQ(prompter.errors.size(), 1);
+    EXPECT_FALSE(w->UniConn().isOpen());
+    EXPECT_TRUE(readFile("User.ini").contains("Engine=SQLite"));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("tersolins.db")));
+
+    // The stored MySQL parameters bring it back.
+    w->actionNamed("DatabaseChange1")->trigger();
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();
+    EXPECT_TRUE(w->UniConn().isOpen());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Varduna - Network"));
+}
+
+TEST_F(FirstStart, UnfinishedNetworkSetUpEndsTheProgramAndWritesNothing)
+{
+    prompter.dialogHandlers.push_back([](QDialog &d) {
+        auto &first = static_cast<TdlgFirstTime &>(d);
+        first.FLanguageChoice = QStringLiteral("English");
+        first.FEngineChoice = QStringLiteral("MySQL");
+        return int(QDialog::Accepted);
+    });
+    prompter.dialogHandlers.push_back([](QDialog &d) {
+        auto &setup = static_cast<TdlgSetupMySQL &>(d);
+        EXPECT_TRUE(setup.FEnglish);
+        EXPECT_EQ(setup.FServer, QStringLiteral("localhost"));
+        EXPECT_EQ(setup.FUserName, QStringLiteral("root"));
+        EXPECT_TRUE(setup.FPassword.isEmpty());
+        EXPECT_EQ(setup.FDatabaseName, QStringLiteral("tersolins"));
+        return int(QDialog::Rejected);   // closed by its close box
+    });
+    Tersolins program;
+    EXPECT_FALSE(program.createWindows());
+    EXPECT_EQ(prompter.dialogs, (QStringList{QStringLiteral("dlgFirstTime"), QStringLiteral("dlgSetupMySQL")}));
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File was NOT created!")});
+    EXPECT_FALSE(QFile::exists(QStringLiteral("User.ini")));
+}
+
+TEST_F(EngineChange, ToANetworkWithoutItsPasswordIsRefusedInGreekAlone)
+{
+    writeSqliteIni(QStringLiteral("English"));
+    {
+        IniFile ini(QStringLiteral("User.ini"));
+        ini.writeString(QStringLiteral("MySQL"), QStringLiteral("Server"), QStringLiteral("localhost"));
+        ini.writeString(QStringLiteral("MySQL"), QStringLiteral("Username"), QStringLiteral("tersolins"));
+        ini.writeString(QStringLiteral("MySQL"), QStringLiteral("Password"), QString());
+        ini.writeString(QStringLiteral("MySQL"), QStringLiteral("Database"), QStringLiteral("tersolins"));
+    }
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    TfrmCleaning *w = program.mainWindow();
+    w->show();
+    w->actionNamed("DatabaseChange1")->trigger();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Δέν υπάρχει άλλο αρχείο!")});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_TRUE(w->UniConn().isOpen());
+    EXPECT_EQ(w->UniConn().engine(), QStringLiteral("SQLite"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Varduna - Local"));
+    EXPECT_EQ(IniFile(QStringLiteral("User.ini")).readString(QStringLiteral("Database"), QStringLiteral("Engine")),
+              QStringLiteral("SQLite"));
 }

@@ -112,6 +112,8 @@ void Database::open(const QString &engine, const QString &server, const QString 
             d.setUserName(user);
             d.setPassword(password);
             d.setDatabaseName(dbName);
+            // Also the set-up's administrator connection: an unreachable server is
+            // reported within seconds rather than holding the window for minutes.
             d.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=20"));
         }
         if (!d.open()) {
