@@ -25,9 +25,9 @@ public:
         QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
         box.exec();
     }
-    bool askYesNo(const QString &caption, const QString &text) override
+    bool askYesNo(const QString &caption, const QString &text, Kind kind) override
     {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, activeParent());
+        QMessageBox box(kind == Kind::Warning ? QMessageBox::Warning : QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, activeParent());
         return box.exec() == QMessageBox::Yes;
     }
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override

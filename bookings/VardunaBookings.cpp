@@ -80,7 +80,8 @@ void TfrmCleaning::mnBookingChangeClick(QAction *)
 void TfrmCleaning::mnCancelArrivalClick(QAction *)
 {
     const bool greek = Globals::IsGreek();
-    if (!Prompts::get().askYesNo(BookingTexts::cancelCaption(greek), BookingTexts::cancelQuestion(greek)))
+    if (!Prompts::get().askYesNo(BookingTexts::cancelCaption(greek), BookingTexts::cancelQuestion(greek),
+                                 Prompter::Kind::Warning))
         return;
     const QString room = GetSelectedRoom();
     changeThenRebuild(*this, [&] { Bookings::cancel(UniConn(), room); });

@@ -45,7 +45,7 @@ void TfrmCleaning::mnRestoreClick(QAction *)
         Prompts::get().showMessage(texts.noFolder);
         return;
     }
-    if (!Prompts::get().askYesNo(texts.caption, texts.question))
+    if (!Prompts::get().askYesNo(texts.caption, texts.question, Prompter::Kind::Warning))
         return;
 
     const BackupRestore::Connection params{Globals::Engine, Globals::DbServer, Globals::DbUserName,

@@ -21,7 +21,8 @@ void TfrmCleaning::mnArchiveDeleteClick(QAction *)
     const bool greek = Globals::IsGreek();
     if (!Prompts::get().askYesNo(greek ? QStringLiteral("Μή αναστρέψιμη λειτουργία") : QStringLiteral("Non reversible function"),
                                  greek ? QStringLiteral("Θέλετε να διαγραφή το ιστορικό των καθαρισμάτων;")
-                                       : QStringLiteral("Delete all history?")))
+                                       : QStringLiteral("Delete all history?"),
+                                 Prompter::Kind::Warning))
         return;
     UniConn().emptyTable("archive");
 }

@@ -143,6 +143,7 @@ TEST_P(Backup, RestoreGivesBackTheDataOfTheBackup)
 
     ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
     EXPECT_EQ(prompter.questions, QStringList{QStringLiteral("Μή αναστρέψιμη λειτουργία|Θέλετε να γίνει επαναφορά του αρχείου καθαρισμάτων;")});
+    EXPECT_EQ(prompter.questionKinds, std::vector<Prompter::Kind>{Prompter::Kind::Warning});
     if (engine() == DbEngine::SQLite) {
         EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Η αντιγραφή τελείωσε!")});
         EXPECT_EQ(readFile(QStringLiteral("tersolins.db")), backupBytes);

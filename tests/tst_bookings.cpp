@@ -336,6 +336,7 @@ TEST_P(BookingCommands, CancelAsksThenFreesTheRoomAndDropsAllItsActions)
     prompter.yesNoAnswers = {false};
     win->actionNamed("mnCancelArrival")->trigger();
     EXPECT_EQ(prompter.questions, QStringList{"Μή αναστρέψιμη λειτουργία|Θέλετε να γίνει ακύρωση της άφιξης;"});
+    EXPECT_EQ(prompter.questionKinds, std::vector<Prompter::Kind>{Prompter::Kind::Warning});
     EXPECT_EQ(dumpAll(), before);
 
     prompter.yesNoAnswers = {true};

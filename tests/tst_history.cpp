@@ -221,6 +221,7 @@ TEST_P(History, EmptyingAsksFirstAndLeavesOnlyTheTitleRow)
     win->actionNamed("mnLangEnglish")->trigger();
     win->actionNamed("mnArchiveDelete1")->trigger();
     EXPECT_EQ(prompter.questions.last(), QStringLiteral("Non reversible function|Delete all history?"));
+    EXPECT_EQ(prompter.questionKinds.back(), Prompter::Kind::Warning);
 }
 
 INSTANTIATE_ENGINES(History);

@@ -12,9 +12,10 @@
 void ScriptedPrompter::showMessage(const QString &text) { messages << text; }
 void ScriptedPrompter::showError(const QString &text) { errors << text; }
 
-bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text)
+bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text, Kind kind)
 {
     questions << caption + QLatin1Char('|') + text;
+    questionKinds.push_back(kind);
     if (yesNoAnswers.empty())
         return false;
     const bool answer = yesNoAnswers.front();

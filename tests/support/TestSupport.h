@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <deque>
 #include <optional>
+#include <vector>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ class ScriptedPrompter : public Prompter {
 public:
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
-    bool askYesNo(const QString &caption, const QString &text) override;
+    bool askYesNo(const QString &caption, const QString &text, Kind kind = Kind::Confirmation) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
     int execDialog(QDialog &dialog) override;
 
@@ -29,6 +30,7 @@ public:
     QStringList messages;   // texts of showMessage
     QStringList errors;     // texts of showError
     QStringList questions;  // "caption|text" of askYesNo
+    std::vector<Kind> questionKinds;  // the kind of each question, in order
     QStringList inputs;     // "caption|prompt|proposal" of inputQuery
     QStringList dialogs;    // objectName of each modal window
 };
