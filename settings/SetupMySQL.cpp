@@ -18,6 +18,7 @@ struct SetupTexts {
     const char *askCaption;
     const char *askText;
     const char *emptyNames;
+    const char *adminAccount;
 };
 
 // The database label is Greek in both languages.
@@ -31,6 +32,7 @@ const SetupTexts GreekTexts{
     "ΚΙΝΔΥΝΟΣ!!!",
     "Αν υπάρχει ίδη βάση δεδομένων θα διαγραφτεί. Να προχωρήσω;",
     "Το όνομα χρήστη, ο κωδικός και το όνομα αρχείου δεν μπορεί να είναι κενά.",
+    "Ο νέος χρήστης δεν μπορεί να έχει το όνομα του διαχειριστή.",
 };
 const SetupTexts EnglishTexts{
     "Create database",
@@ -42,6 +44,7 @@ const SetupTexts EnglishTexts{
     "WARNING!!!",
     "Database exist. Continue?",
     "The username, the password and the database name may not be empty.",
+    "The new user may not have the administrator's name.",
 };
 
 const SetupTexts &texts(bool english)
@@ -117,6 +120,7 @@ void TdlgSetupMySQL::btConnectClick()
     if (!ValidateServer(FServer))
         return;
     UniBravenna.open(QStringLiteral("MySQL"), FServer, FUserName, FPassword, QString());
+    m_adminName = FUserName;
 
     setTitle();
     ui->btConnect->setEnabled(false);
@@ -151,6 +155,11 @@ void TdlgSetupMySQL::btCreateClick()
     // an open door on the network.
     if (FUserName.isEmpty() || FPassword.isEmpty() || FDatabaseName.isEmpty()) {
         Prompts::get().showMessage(text(t.emptyNames));
+        return;
+    }
+    // The script drops the account before it creates it: never the administrator's own.
+    if (FUserName == m_adminName) {
+        Prompts::get().showMessage(text(t.adminAccount));
         return;
     }
     if (!Prompts::get().askYesNo(text(t.askCaption), text(t.askText)))

@@ -43,5 +43,6 @@ private:
     void setTitle();
 
     std::unique_ptr<Ui::TdlgSetupMySQL> ui;
+    QString m_adminName;    // the account that connected
     Database UniBravenna;   // the administrator's own connection, never UniConn
 };

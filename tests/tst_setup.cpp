@@ -381,6 +381,13 @@ TEST_F(SetupMySqlTest, aRefusedNameLeavesItConnectedAndACorrectedOneRunsEverythi
     expectConnectedState(dlg);
     EXPECT_FALSE(accountExists());
 
+    // The script drops the account first: the administrator's own name is refused.
+    fill(dlg, TestMariaDb::adminUser(), QStringLiteral("pw_1"), DbName);
+    dlg.btCreateClick();
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("The new user may not have the administrator's name."));
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    expectConnectedState(dlg);
+
     fill(dlg, Account, QStringLiteral("pw_1"), DbName);
     dlg.btCreateClick();
     EXPECT_EQ(prompter.questions, (QStringList{QStringLiteral("WARNING!!!|Database exist. Continue?")}));
