@@ -13,9 +13,6 @@ TfrmArchive *frmArchive = nullptr;
 
 namespace {
 
-const QString RoomsSql = QStringLiteral(
-    "SELECT room_number, arrival, departure FROM rooms ORDER BY LENGTH( room_number ), room_number");
-
 QVariant colours(qint32 background, qint32 text, int role)
 {
     switch (role) {
@@ -109,9 +106,7 @@ void TfrmArchive::hideEvent(QHideEvent *event)
 void TfrmArchive::FormShow()
 {
     ui->dblupRooms->clear();
-    QSqlQuery q = m_conn.exec(RoomsSql);
-    while (q.next())
-        ui->dblupRooms->addItem(q.value(0).toString());
+    ui->dblupRooms->addItems(HistoryDays::roomNumbers(m_conn));
     ui->dblupRooms->setCurrentIndex(-1);
     HistoryDays::clearGrid(m_dates, m_columnTitle);
 }

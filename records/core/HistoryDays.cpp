@@ -10,6 +10,9 @@
 
 namespace {
 
+const QString RoomsSql = QStringLiteral(
+    "SELECT room_number, arrival, departure FROM rooms ORDER BY LENGTH( room_number ), room_number");
+
 const QString ArchiveOfRoomSql = QStringLiteral(
     "SELECT cleaning_date, cleaning_action FROM archive WHERE room_number = :room_number ORDER BY cleaning_date");
 
@@ -83,4 +86,13 @@ QString HistoryDays::tooLongMessage()
 {
     return Globals::IsGreek() ? QStringLiteral("Το ιστορικό δεν μπορεί να είναι πάνω απο 2 χρόνια!")
                               : QStringLiteral("History can not be over 2 years!");
+}
+
+QStringList HistoryDays::roomNumbers(Database &db)
+{
+    QStringList rooms;
+    QSqlQuery q = db.exec(RoomsSql);
+    while (q.next())
+        rooms << q.value(0).toString();
+    return rooms;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class BoardModel;
@@ -28,6 +29,8 @@ public:
     void fillGrid(BoardModel &grid, const QString &columnTitle) const;
     // A grid of the title row alone.
     static void clearGrid(BoardModel &grid, const QString &columnTitle);
+    // Every room number of table rooms, in natural order, for the room list.
+    static QStringList roomNumbers(Database &db);
 
     // The text of an action code in the current language.
     static QString codeText(int code);
