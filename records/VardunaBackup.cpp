@@ -25,10 +25,12 @@ void TfrmCleaning::mnBackupClick(QAction *)
         return;
     }
     if (isSqlite()) {
-        // The connection stays open: it holds no write between handlers.
-        const bool copied = BackupRestore::CopyDatabaseFile(
-            QLatin1String(BackupRestore::SqliteFileName),
-            BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::SqliteFileName)));
+        const QString backup = BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::SqliteFileName));
+        if (BackupRestore::isSameFile(BackupRestore::openDatabaseFile(UniConn()), backup)) {
+            Prompts::get().showMessage(BackupRestore::sameFileMessage(Globals::IsGreek()));
+            return;
+        }
+        const bool copied = BackupRestore::backupSqlite(UniConn(), backup);
         Prompts::get().showMessage(copied ? texts.finished : texts.failed);
         return;
     }
@@ -48,16 +50,18 @@ void TfrmCleaning::mnRestoreClick(QAction *)
     if (!Prompts::get().askYesNo(texts.caption, texts.question, Prompter::Kind::Warning))
         return;
 
-    const BackupRestore::Connection params{Globals::Engine, Globals::DbServer, Globals::DbUserName,
-                                           Globals::DbPassword, Globals::DbName};
-    // Every check comes before the connection is closed: a refused restore changes nothing.
+    // Every check comes before anything is written: a refused restore changes nothing.
     if (isSqlite()) {
         const QString backup = BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::SqliteFileName));
+        if (BackupRestore::isSameFile(BackupRestore::openDatabaseFile(UniConn()), backup)) {
+            Prompts::get().showMessage(BackupRestore::sameFileMessage(greek));
+            return;
+        }
         if (!BackupRestore::isSqliteBackup(backup)) {
             Prompts::get().showMessage(texts.failed);
             return;
         }
-        const bool copied = BackupRestore::restoreSqlite(UniConn(), params, backup);
+        const bool copied = BackupRestore::restoreSqlite(UniConn(), backup);
         Prompts::get().showMessage(copied ? texts.finished : texts.failed);
     } else {
         if (!MySqlSetup::isValidName(Globals::DbName, false)) {
@@ -70,6 +74,8 @@ void TfrmCleaning::mnRestoreClick(QAction *)
             Prompts::get().showMessage(texts.failed);
             return;
         }
+        const BackupRestore::Connection params{Globals::Engine, Globals::DbServer, Globals::DbUserName,
+                                               Globals::DbPassword, Globals::DbName};
         BackupRestore::restoreMySql(UniConn(), params, script);
     }
     LoadRooms();

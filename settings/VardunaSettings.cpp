@@ -1,6 +1,7 @@
 // The main window's start-up, connection and language work.
 #include "Varduna.h"
 #include "AppError.h"
+#include "BackupRestore.h"
 #include "BoardGrid.h"
 #include "DateValue.h"
 #include "Globals.h"
@@ -34,6 +35,8 @@ bool TfrmCleaning::FormCreate()
         SetLanguage();
         return true;
     }
+    // What a backup killed half-way left: above all a password in an option file.
+    BackupRestore::removeLeftovers(Globals::BackupFolder);
 
     if (Globals::Engine.isEmpty()) {
         TdlgFirstTime first(this);

@@ -5,17 +5,26 @@
 #include "DateValue.h"
 #include "Globals.h"
 #include "MySqlDump.h"
+#include "PasswordProtect.h"
 #include "Tersolins.h"
 #include "Varduna.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <optional>
+#include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -45,10 +54,54 @@ private:
     QByteArray m_old;
 };
 
+// Starts the restore helper; the caller kills it.
+void startHelper(QProcess &helper, const QStringList &args)
+{
+    helper.setProgram(QStringLiteral(RESTORE_HELPER));
+    helper.setArguments(args);
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start();
+    ASSERT_TRUE(helper.waitForStarted());
+}
+
+// Waits, without a fixed pause, until the restore shows that it has begun loading, then kills it.
+// False when the restore ended before that.
+bool killOnceLoading(QProcess &helper, const std::function<bool()> &loading)
+{
+    QElapsedTimer timer;
+    timer.start();
+    bool seen = false;
+    while (!(seen = loading()) && helper.state() == QProcess::Running && timer.elapsed() < 60000)
+        QThread::usleep(500);
+    helper.kill();
+    helper.waitForFinished();
+    return seen;
+}
+
+QStringList roomsIn(Database &conn)
+{
+    QStringList rooms;
+    QSqlQuery q = conn.exec("SELECT room_number FROM rooms ORDER BY room_number");
+    while (q.next())
+        rooms << q.value(0).toString();
+    return rooms;
+}
+
 }
 
 class Backup : public ProgramTest {
 protected:
+    // The option files of the dump tool go into the test's own private folder.
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        PasswordProtect::setKeyFilePath(path(QStringLiteral("config/tersolins/secret.key")));
+    }
+    void TearDown() override
+    {
+        PasswordProtect::setKeyFilePath(QString());
+        ProgramTest::TearDown();
+    }
     // Two rooms with a noted action, an old departure, then the program on them.
     void startSeeded()
     {
@@ -59,6 +112,7 @@ protected:
         startProgram();
         // After the start, so that the start's purge leaves it: a restore must not purge.
         db().execute("INSERT INTO departures (room_number, departure) VALUES ('101', :d)", {{"d", monday() - 10}});
+        db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('101', 1, :d)", {{"d", monday() - 20}});
         Globals::BackupFolder = folder();
     }
     // A backup folder whose path holds a space.
@@ -83,7 +137,8 @@ protected:
         QStringList lines;
         for (const char *sql : {"SELECT room_number, arrival, departure FROM rooms ORDER BY room_number",
                                 "SELECT room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning ORDER BY action_id",
-                                "SELECT room_number, departure FROM departures ORDER BY departure"}) {
+                                "SELECT room_number, departure FROM departures ORDER BY departure",
+                                "SELECT room_number, cleaning_action, cleaning_date FROM archive ORDER BY cleaning_date"}) {
             QSqlQuery q = db().exec(QLatin1String(sql));
             while (q.next()) {
                 QStringList fields;
@@ -127,14 +182,12 @@ TEST_P(Backup, RestoreGivesBackTheDataOfTheBackup)
     ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
     if (engine() == DbEngine::SQLite) {
         EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Η αντιγραφή τελείωσε!")});
-        EXPECT_EQ(fileBytes(backupFile()), readFile(QStringLiteral("tersolins.db")));
+        EXPECT_TRUE(BackupRestore::isSqliteBackup(backupFile()));
     } else {
         EXPECT_TRUE(prompter.messages.isEmpty());
         EXPECT_TRUE(fileBytes(backupFile()).contains("INSERT INTO `rooms`"));
     }
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(backupFile()).fileName()});
-    const QByteArray backupBytes = fileBytes(backupFile());
-
     changeData();
     ASSERT_NE(contents(), before);
     win->setWindowTitle(QStringLiteral("untouched"));
@@ -146,7 +199,6 @@ TEST_P(Backup, RestoreGivesBackTheDataOfTheBackup)
     EXPECT_EQ(prompter.questionKinds, std::vector<Prompter::Kind>{Prompter::Kind::Warning});
     if (engine() == DbEngine::SQLite) {
         EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Η αντιγραφή τελείωσε!")});
-        EXPECT_EQ(readFile(QStringLiteral("tersolins.db")), backupBytes);
     } else {
         EXPECT_TRUE(prompter.messages.isEmpty());
     }
@@ -368,7 +420,246 @@ TEST_P(MySqlBackup, ARestoreMakesADatabaseThatIsGoneAnew)
     EXPECT_EQ(boardRooms(), (QStringList{"101", "Α12"}));
 }
 
+TEST_P(MySqlBackup, ADumpThatFailsHalfWayLeavesEveryTableAsItWas)
+{
+    startSeeded();
+    const QString before = contents();
+    backup();
+    const QByteArray whole = fileBytes(backupFile());
+    changeData();
+    const QString changed = contents();
+    const QStringList board = boardRooms();
+
+    // Eight bytes of a table's rows spoiled: the tables before it in the dump have loaded by then.
+    for (const char *table : {"cleaning", "rooms"}) {
+        SCOPED_TRACE(table);
+        QByteArray dump = whole;
+        const int rows = dump.indexOf(QByteArray("INSERT INTO `") + table + "` VALUES\n");
+        ASSERT_GT(rows, 0);
+        dump.replace(dump.indexOf('\n', rows) + 2, 8, "@@@@@@@@");
+        writeBytes(backupFile(), dump);
+        prompter.errors.clear();
+        prompter.messages.clear();
+        restore(true);
+        EXPECT_EQ(prompter.errors.size(), 1);
+        EXPECT_TRUE(prompter.messages.isEmpty());
+        EXPECT_EQ(contents(), changed);
+        EXPECT_EQ(boardRooms(), board);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND table_name LIKE '%restore%'").toInt(), 0);
+        // The program goes on working on the data it had.
+        win->UniConn().execute("UPDATE rooms SET room_pax = 2 WHERE room_number = '999'");
+        win->UniConn().execute("UPDATE rooms SET room_pax = 0 WHERE room_number = '999'");
+    }
+    writeBytes(backupFile(), whole);
+    prompter.errors.clear();
+    restore(true);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(contents(), before);
+}
+
+TEST_P(MySqlBackup, ARestoreKilledWhileLoadingLeavesTheDataAndTheNextOneWorks)
+{
+    startSeeded();
+    const QString before = contents();
+    // Enough rows that loading them takes a while.
+    db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) VALUES ('Α12', 1, 1, 'big')");
+    for (int i = 0; i < 17; ++i)
+        db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
+                     "SELECT room_number, cleaning_date + 1, cleaning_action, REPEAT('x', 60) FROM cleaning WHERE room_number = 'Α12'");
+    const int bigCount = scalar("SELECT COUNT(*) FROM cleaning").toInt();
+    backup();
+    ASSERT_TRUE(fileBytes(backupFile()).contains("INSERT INTO `cleaning`"));
+    db().execute("DELETE FROM cleaning WHERE room_number = 'Α12'");
+    ASSERT_EQ(contents(), before);
+
+    QProcess helper;
+    startHelper(helper, {"mysql", TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword(),
+                         mysqlDbName, backupFile()});
+    Database watch(QStringLiteral("test-watch"));
+    TestMariaDb::open(watch, mysqlDbName);
+    EXPECT_TRUE(killOnceLoading(helper, [&] {
+        QSqlQuery q = watch.exec("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() "
+                                 "AND table_name = 'cleaning_restore_new'");
+        return q.next() && q.value(0).toInt() > 0;
+    }));
+    EXPECT_EQ(contents(), before);
+
+    restore(true);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), bigCount);
+    EXPECT_EQ(boardRooms(), (QStringList{"101", "Α12"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND table_name LIKE '%restore%'").toInt(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MySqlBackup, ::testing::Values(DbEngine::MySQL), engineName);
+
+// The checks that belong to the SQLite way alone.
+class SqliteBackup : public Backup {
+protected:
+    QStringList roomsOfFile(const QString &file)
+    {
+        Database conn(QStringLiteral("test-file"));
+        openSqlite(conn, file);
+        return roomsIn(conn);
+    }
+};
+
+TEST_P(SqliteBackup, TheOpenDatabaseIsBackedUpAndRestoredWhileAnotherDeskHasItOpen)
+{
+    prepareDatabase();
+    QByteArray ini = readFile("User.ini");
+    ini.replace("Database=tersolins.db", "Database=other.db");
+    writeFile("User.ini", ini);
+    BoardCells::addRoom(db(), QStringLiteral("T1"), 0, 0);
+    const QByteArray unused = readFile("tersolins.db");
+    {
+        Database other(QStringLiteral("test-other"));
+        openSqlite(other, QStringLiteral("other.db"));
+        BoardCells::addRoom(other, QStringLiteral("O1"), 0, 0);
+    }
+    startProgram();
+    Globals::BackupFolder = folder();
+    backup();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Η αντιγραφή τελείωσε!")});
+    EXPECT_EQ(roomsOfFile(backupFile()), QStringList{"O1"});
+
+    Database desk(QStringLiteral("test-desk"));
+    openSqlite(desk, QStringLiteral("other.db"));
+    desk.execute("DELETE FROM rooms");
+    ASSERT_TRUE(roomsIn(win->UniConn()).isEmpty());
+    prompter.messages.clear();
+    restore(true);
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Η αντιγραφή τελείωσε!")});
+    EXPECT_EQ(roomsIn(win->UniConn()), QStringList{"O1"});
+    EXPECT_EQ(boardRooms(), QStringList{"O1"});
+    // The other desk reads the restored data and still writes.
+    EXPECT_EQ(roomsIn(desk), QStringList{"O1"});
+    desk.execute("INSERT INTO rooms (room_number) VALUES ('O2')");
+    EXPECT_EQ(roomsIn(win->UniConn()), (QStringList{"O1", "O2"}));
+    EXPECT_EQ(readFile("tersolins.db"), unused);
+}
+
+TEST_P(SqliteBackup, ABackupOrRestoreOntoTheFileItReadsIsRefused)
+{
+    startSeeded();
+    const QString board = contents();
+    QFile::link(path("."), path("link"));
+    const struct {
+        const char *folder;
+        const char *language;
+        const char *message;
+    } cases[] = {
+        {".", "Greek", "Το αντίγραφο ασφαλείας και η βάση δεδομένων είναι το ίδιο αρχείο! Ορίσετε άλλο φάκελο για τα αντίγραφα ασφαλείας."},
+        {"link/", "English", "The backup and the database are the same file! Choose another backup folder."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.folder);
+        Globals::BackupFolder = path(QLatin1String(c.folder));
+        Globals::Language = QLatin1String(c.language);
+        const QByteArray file = readFile("tersolins.db");
+        prompter.messages.clear();
+        backup();
+        restore(true);
+        EXPECT_EQ(prompter.messages, (QStringList{QString::fromUtf8(c.message), QString::fromUtf8(c.message)}));
+        EXPECT_EQ(readFile("tersolins.db"), file);
+        EXPECT_EQ(QDir(path(".")).entryList({"tersolins.db.*"}, QDir::Files), QStringList());
+        // Writes go on as before.
+        win->UniConn().execute("UPDATE rooms SET room_pax = 3 WHERE room_number = 'Α12'");
+        win->UniConn().execute("UPDATE rooms SET room_pax = 0 WHERE room_number = 'Α12'");
+    }
+    EXPECT_EQ(contents(), board);
+}
+
+TEST_P(SqliteBackup, ARestoreRefusesAFileThatIsNotThisProgramsDatabase)
+{
+    startSeeded();
+    backup();
+    const QByteArray whole = fileBytes(backupFile());
+    changeData();
+    const QString changed = contents();
+    const QByteArray databaseFile = readFile("tersolins.db");
+
+    const auto makeDatabase = [&](const char *const statements[], int count) {
+        QFile::remove(backupFile());
+        Database conn(QStringLiteral("test-foreign"));
+        conn.open("SQLite", QString(), QString(), QString(), backupFile());
+        // A new file gets the program's tables: these go.
+        for (const char *table : {"rooms", "cleaning", "archive", "departures"})
+            conn.executeRaw(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+        for (int i = 0; i < count; ++i)
+            conn.executeRaw(QLatin1String(statements[i]));
+    };
+    const char *const foreign[] = {"CREATE TABLE invoices (id INTEGER, total REAL)", "INSERT INTO invoices VALUES (1, 2.5)"};
+    const char *const twoTables[] = {"CREATE TABLE rooms (room_number TEXT)", "CREATE TABLE cleaning (room_number TEXT)"};
+    struct Case {
+        const char *what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"another program's database", [&] { makeDatabase(foreign, 2); }},
+        {"two tables missing", [&] { makeDatabase(twoTables, 2); }},
+        {"a damaged page", [&] {
+             QByteArray bytes = whole;
+             bytes.replace(4096 + 8, 64, QByteArray(64, '\xff'));
+             writeBytes(backupFile(), bytes);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        prompter.messages.clear();
+        restore(true);
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Ίσως το αρχείο δέν υπάρχει )")});
+        EXPECT_EQ(contents(), changed);
+        EXPECT_EQ(readFile("tersolins.db"), databaseFile);
+    }
+}
+
+TEST_P(SqliteBackup, LeftoversOfAKilledBackupAreRemovedAtTheNextStart)
+{
+    prepareDatabase();
+    const QString options = path("config/tersolins");
+    QDir().mkpath(options);
+    QFile pidMax("/proc/sys/kernel/pid_max");
+    ASSERT_TRUE(pidMax.open(QIODevice::ReadOnly));
+    const QString deadPid = QString::fromLatin1(pidMax.readAll().trimmed());
+    const QString ownPid = QString::number(QCoreApplication::applicationPid());
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const struct {
+        QString file;
+        bool old;
+        bool stays;
+    } files[] = {
+        {options + "/mysqldump-" + deadPid + "-a1B2c3.cnf", false, false},
+        {options + "/mysqldump-" + ownPid + "-a1B2c3.cnf", false, true},   // a running program's
+        {options + "/secret.key", true, true},
+        {folder() + "/tersolins.sql.Ab12Cd", true, false},
+        {folder() + "/tersolins.db.Ab12Cd", true, false},
+        {folder() + "/tersolins.db.Ab12Cd-journal", true, false},
+        {folder() + "/tersolins.sql.Xy34Zw", false, true},                // another desk's backup under way
+        {folder() + "/tersolins.sql", true, true},
+        {folder() + "/tersolins.db", true, true},
+        {folder() + "/notes.txt", true, true},
+    };
+    for (const auto &f : files) {
+        QFile file(f.file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("password=\"x\"\n");
+        file.flush();
+        if (f.old)
+            file.setFileTime(old, QFileDevice::FileModificationTime);
+    }
+    QFile ini(QStringLiteral("User.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write(("[Backup]\r\nBackupFolder=" + folder() + "\r\n").toUtf8());
+    ini.close();
+
+    startProgram();
+    for (const auto &f : files)
+        EXPECT_EQ(QFile::exists(f.file), f.stays) << f.file.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqliteBackup, ::testing::Values(DbEngine::SQLite), engineName);
 
 // The file copy, the paths and the dump tool's call, driven directly.
 class BackupFiles : public TempDirTest {};
@@ -404,8 +695,7 @@ TEST_F(BackupFiles, AFailedSqliteRestoreOpensTheOldFileAgain)
     Database conn(QStringLiteral("restore-conn"));
     openSqlite(conn);
     conn.execute("INSERT INTO rooms (room_number) VALUES ('7')");
-    const BackupRestore::Connection params{"SQLite", QString(), QString(), QString(), "tersolins.db"};
-    EXPECT_FALSE(BackupRestore::restoreSqlite(conn, params, path("gone/tersolins.db")));
+    EXPECT_FALSE(BackupRestore::restoreSqlite(conn, path("gone/tersolins.db")));
     ASSERT_TRUE(conn.isOpen());
     QSqlQuery q = conn.exec("SELECT room_number FROM rooms");
     ASSERT_TRUE(q.next());
@@ -447,15 +737,19 @@ TEST_F(BackupFiles, TheRealToolTakesAPasswordWithQuotesFromTheOptionFileThatThen
     admin.executeRaw("GRANT ALL PRIVILEGES ON " + database + ".* TO '" + account + "'@'%'");
     admin.execute("INSERT INTO rooms (room_number) VALUES ('Δ1')");
 
+    // The password goes into the user's private folder, never into the shared temporary folder.
     QTemporaryDir tmp;
     qputenv("TMPDIR", tmp.path().toLocal8Bit());
+    PasswordProtect::setKeyFilePath(path("config/tersolins/secret.key"));
     MySqlDump dump(TestMariaDb::server(), account, password, database);
     const bool ok = dump.run(path("tersolins.sql"));
     qunsetenv("TMPDIR");
     admin.executeRaw("DROP USER '" + account + "'@'%'");
     ASSERT_TRUE(ok) << dump.errorText().toStdString();
 
-    EXPECT_TRUE(dump.lastArguments().first().startsWith("--defaults-extra-file=" + tmp.path()));
+    EXPECT_TRUE(dump.lastArguments().first().startsWith("--defaults-extra-file=" + path("config/tersolins/mysqldump-")));
+    EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(path("config/tersolins")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     for (const QString &arg : dump.lastArguments())
         EXPECT_FALSE(arg.contains(password)) << arg.toStdString();
     EXPECT_FALSE(QFile::exists(dump.optionFile()));
@@ -469,6 +763,7 @@ TEST_F(BackupFiles, TheRealToolTakesAPasswordWithQuotesFromTheOptionFileThatThen
     EXPECT_FALSE(wrong.errorText().isEmpty());
     EXPECT_FALSE(QFile::exists(wrong.optionFile()));
     EXPECT_TRUE(readFile("tersolins.sql").contains("('Δ1'"));
+    PasswordProtect::setKeyFilePath(QString());
 }
 
 TEST_F(BackupFiles, AToolThatWritesNoWholeDumpFails)
@@ -480,10 +775,15 @@ TEST_F(BackupFiles, AToolThatWritesNoWholeDumpFails)
               "#!/bin/sh\n"
               "opt=${1#--defaults-extra-file=}\n"
               "stat -c %a \"$opt\" > \"$(dirname \"$0\")/mode\"\n"
+              "stat -c '%a %n' \"$(dirname \"$opt\")\" > \"$(dirname \"$0\")/folder\"\n"
               "for a in \"$@\"; do case $a in --result-file=*) out=${a#--result-file=};; esac; done\n"
               "cat \"$(dirname \"$0\")/output\" > \"$out\"\n");
     QFile::setPermissions(path("bin/mysqldump"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     PathOverride onlyStandIn((bin + ":/usr/bin:/bin").toLocal8Bit());
+    // A private folder left open to others is closed before the password goes in.
+    QDir().mkpath(path("config/tersolins"));
+    QFile::setPermissions(path("config/tersolins"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    PasswordProtect::setKeyFilePath(path("config/tersolins/secret.key"));
 
     writeFile("tersolins.sql", "earlier\n-- Dump completed on 2024-03-04\n");
     for (const QByteArray output : {QByteArray(), QByteArray("CREATE TABLE rooms (x INT);\n")}) {
@@ -491,10 +791,90 @@ TEST_F(BackupFiles, AToolThatWritesNoWholeDumpFails)
         MySqlDump dump("127.0.0.1", "clerk", "secret", "tersolins");
         EXPECT_FALSE(dump.run(path("tersolins.sql")));
         EXPECT_EQ(readFile("bin/mode").trimmed(), QByteArray("600"));
+        EXPECT_EQ(QString::fromUtf8(readFile("bin/folder").trimmed()), "700 " + path("config/tersolins"));
         EXPECT_EQ(readFile("tersolins.sql"), QByteArray("earlier\n-- Dump completed on 2024-03-04\n"));
     }
     writeFile("bin/output", "CREATE TABLE rooms (x INT);\n-- Dump completed on 2024-03-05\n");
     MySqlDump dump("127.0.0.1", "clerk", "secret", "tersolins");
     EXPECT_TRUE(dump.run(path("tersolins.sql")));
     EXPECT_EQ(readFile("tersolins.sql"), QByteArray("CREATE TABLE rooms (x INT);\n-- Dump completed on 2024-03-05\n"));
+    EXPECT_TRUE(QDir(path("config/tersolins")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    PasswordProtect::setKeyFilePath(QString());
+}
+
+TEST_F(BackupFiles, EveryBackupTakenWhileAnotherDeskWritesIsWhole)
+{
+    Database conn(QStringLiteral("backup-conn"));
+    openSqlite(conn);
+    // The other desk: its own connection in its own thread, writing until the backups are done.
+    std::atomic<bool> done{false};
+    std::atomic<int> commits{0};
+    std::thread desk([&] {
+        sqlite3 *other = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path("tersolins.db")).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(other, 20000);
+        for (int i = 0; i < 2000 && !done; ++i) {
+            const QByteArray sql = "BEGIN; INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
+                                   "SELECT 'R" + QByteArray::number(i) + "', value, 1, printf('%.500d', value) FROM "
+                                   "(WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 20) SELECT value FROM n); "
+                                   "INSERT INTO rooms (room_number) VALUES ('R" + QByteArray::number(i) + "'); COMMIT;";
+            if (sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+                ++commits;
+            else
+                sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(other);
+    });
+    const QString backup = path("backup/tersolins.db");
+    QDir().mkpath(path("backup"));
+    int taken = 0;
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(BackupRestore::backupSqlite(conn, backup));
+        EXPECT_TRUE(BackupRestore::isSqliteBackup(backup));
+        taken += commits > 0;
+    }
+    done = true;
+    desk.join();
+    EXPECT_GT(taken, 0);
+    EXPECT_GT(commits.load(), 0);
+    EXPECT_EQ(QDir(path("backup")).entryList(QDir::Files), QStringList{"tersolins.db"});
+}
+
+TEST_F(BackupFiles, ASqliteRestoreKilledHalfWayLeavesTheDatabaseWhole)
+{
+    {
+        Database big(QStringLiteral("big-conn"));
+        openSqlite(big, QStringLiteral("big.db"));
+        big.execute("INSERT INTO rooms (room_number) VALUES ('BIG')");
+        big.execute("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 300000) "
+                    "INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
+                    "SELECT 'BIG', value, 1, printf('%.100d', value) FROM n");
+    }
+    {
+        Database live(QStringLiteral("live-conn"));
+        openSqlite(live);
+        live.execute("INSERT INTO rooms (room_number) VALUES ('7')");
+    }
+    QProcess helper;
+    startHelper(helper, {"sqlite", path("tersolins.db"), path("big.db")});
+    EXPECT_TRUE(killOnceLoading(helper, [&] { return QFile::exists(path("tersolins.db-journal")); }));
+
+    // The next connection rolls the half-written copy back.
+    Database conn(QStringLiteral("after-kill"));
+    openSqlite(conn);
+    EXPECT_EQ(roomsIn(conn), QStringList{"7"});
+    QSqlQuery rows = conn.exec("SELECT COUNT(*) FROM cleaning");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.value(0).toInt(), 0);
+    rows = QSqlQuery();
+    conn.close();
+    EXPECT_TRUE(BackupRestore::isSqliteBackup(path("tersolins.db")));
+
+    openSqlite(conn);
+    EXPECT_TRUE(BackupRestore::restoreSqlite(conn, path("big.db")));
+    EXPECT_EQ(roomsIn(conn), QStringList{"BIG"});
+    QSqlQuery count = conn.exec("SELECT COUNT(*) FROM cleaning");
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 300000);
 }

@@ -3,13 +3,23 @@
 #include "Database.h"
 #include "MySqlDump.h"
 #include "MySqlSetup.h"
+#include "RowCursor.h"
+#include "SqliteCopy.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryFile>
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
 
 namespace BackupRestore {
 
@@ -26,6 +36,49 @@ constexpr qint64 ChunkSize = 1 << 16;
 // The database header: page size at byte 16, change counter at 24, page count
 // at 28 (valid when the counter at 92 equals the change counter).
 constexpr int HeaderLength = 100;
+
+// The program's tables: a backup holds all four, and a restore brings back these alone.
+const char *const Tables[] = {"rooms", "cleaning", "archive", "departures"};
+
+// A restore loads the dump into tables of these names, then swaps them in.
+const char *const StagingSuffix = "_restore_new";
+const char *const OldSuffix = "_restore_old";
+
+// A temporary backup that no backup has written to for this long was left by one that died.
+constexpr qint64 StaleAfterSecs = 10 * 60;
+
+QString tableList(const char *suffix)
+{
+    QStringList names;
+    for (const char *table : Tables)
+        names << QLatin1String(table) + QLatin1String(suffix);
+    return names.join(QStringLiteral(", "));
+}
+
+// Drops the staging tables and the tables that a swap took out; none are in use.
+void dropRestoreTables(Database &loader)
+{
+    loader.executeRaw(QStringLiteral("DROP TABLE IF EXISTS ") + tableList(StagingSuffix) + QStringLiteral(", ")
+                      + tableList(OldSuffix));
+}
+
+// Puts the staging tables in place of the four tables in one statement, so
+// that every desk sees either the old tables or the restored ones.
+void swapIn(Database &loader)
+{
+    QSet<QString> existing;
+    QSqlQuery q = loader.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()"));
+    while (q.next())
+        existing.insert(q.value(0).toString());
+    QStringList renames;
+    for (const char *table : Tables) {
+        const QString name = QLatin1String(table);
+        if (existing.contains(name))
+            renames << name + QStringLiteral(" TO ") + name + QLatin1String(OldSuffix);
+        renames << name + QLatin1String(StagingSuffix) + QStringLiteral(" TO ") + name;
+    }
+    loader.executeRaw(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")));
+}
 
 qint64 bigEndian(const QByteArray &bytes, int offset, int length)
 {
@@ -98,8 +151,12 @@ bool isSqliteBackup(const QString &file)
         check.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (check.open()) {
             QSqlQuery q(check);
-            whole = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
+            whole = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next()
                 && q.value(0).toString() == QLatin1String("ok") && !q.next();
+            // Another program's database would leave the board empty and the program failing.
+            const QStringList tables = check.tables();
+            for (const char *table : Tables)
+                whole = whole && tables.contains(QLatin1String(table));
         }
         check.close();
     }
@@ -122,22 +179,136 @@ bool readDump(const QString &file, const QString &database, QString &script)
         if (it.next().captured(1) != database)
             return false;
     }
+    return !stagedDump(script).isEmpty();
+}
+
+QString stagedDump(const QString &dumpScript)
+{
+    // Only the statement forms that the dump tool writes for tables and their rows.
+    static const QRegularExpression tableStatement(
+        QStringLiteral("^(DROP TABLE IF EXISTS |CREATE TABLE |LOCK TABLES |INSERT INTO |/\\*!40000 ALTER TABLE )`([^`]+)`(.*)$"));
+    static const QRegularExpression sessionStatement(QStringLiteral("^(SET |/\\*!\\d+ SET |UNLOCK TABLES;)"));
+    static const QRegularExpression databaseStatement(QStringLiteral("^(CREATE DATABASE |USE )"));
+    QSet<QString> created;
+    QStringList staged;
+    enum class State { Start, Keep, Skip } state = State::Start;
+    // Statements end with ";" at a line's end, as the script runner splits them.
+    for (QString line : dumpScript.split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\r'));
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
+            continue;
+        if (state == State::Start) {
+            // A comment of its own, such as the tool's first line, which the server would skip anyway.
+            if (trimmed.startsWith(QLatin1String("/*")) && trimmed.endsWith(QLatin1String("*/")))
+                continue;
+            const QRegularExpressionMatch table = tableStatement.match(line);
+            if (table.hasMatch()) {
+                const QString name = table.captured(2);
+                const bool ours = std::any_of(std::begin(Tables), std::end(Tables),
+                                              [&](const char *t) { return name == QLatin1String(t); });
+                state = ours ? State::Keep : State::Skip;
+                if (ours) {
+                    line = table.captured(1) + QLatin1Char('`') + name + QLatin1String(StagingSuffix) + QLatin1Char('`')
+                        + table.captured(3);
+                    if (table.captured(1) == QLatin1String("CREATE TABLE "))
+                        created.insert(name);
+                }
+            } else if (sessionStatement.match(line).hasMatch()) {
+                state = State::Keep;
+            } else if (databaseStatement.match(line).hasMatch()) {
+                state = State::Skip;
+            } else {
+                return QString();
+            }
+        }
+        if (state == State::Keep)
+            staged << line;
+        if (trimmed.endsWith(QLatin1Char(';')))
+            state = State::Start;
+    }
+    if (created.size() != int(std::size(Tables)))
+        return QString();
+    return staged.join(QLatin1Char('\n'));
+}
+
+QString openDatabaseFile(Database &conn)
+{
+    if (!conn.isOpen() || conn.isMySql())
+        return QString();
+    return QFileInfo(conn.db().databaseName()).absoluteFilePath();
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    const auto canonical = [](const QString &path) {
+        const QFileInfo file(path);
+        const QString existing = file.canonicalFilePath();
+        if (!existing.isEmpty())
+            return existing;
+        // A file not yet written: its folder, with the links resolved, and its name.
+        const QString folder = file.absoluteDir().canonicalPath();
+        return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
+    };
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    return canonical(a).compare(canonical(b), cs) == 0;
+}
+
+bool backupSqlite(Database &conn, const QString &backupFile)
+{
+    sqlite3 *live = sqliteHandle(conn);
+    // A connection whose file has been moved or deleted beneath it holds no database that a start would find.
+    if (!live || !QFileInfo::exists(openDatabaseFile(conn)))
+        return false;
+    QTemporaryFile temp(backupFile + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        return false;
+    temp.close();
+    {
+        SqliteCopy::Handle copy(temp.fileName(), false);
+        QString why;
+        if (!copy.get() || !SqliteCopy::copy(live, copy.get(), why) || !SqliteCopy::isWhole(copy.get()))
+            return false;
+    }
+    // Replaces an earlier backup in one step, so that there is always a whole one.
+    std::error_code error;
+    std::filesystem::rename(QFileInfo(temp.fileName()).filesystemFilePath(), QFileInfo(backupFile).filesystemFilePath(),
+                            error);
+    if (error)
+        return false;
+    temp.setAutoRemove(false);
     return true;
 }
 
-bool restoreSqlite(Database &conn, const Connection &params, const QString &backupFile)
+void removeLeftovers(const QString &backupFolder)
 {
-    // The file is replaced only while no connection holds it.
-    conn.close();
-    bool copied = false;
-    try {
-        copied = CopyDatabaseFile(backupFile, QLatin1String(SqliteFileName));
-    } catch (const AppError &) {
-        params.open(conn);
-        throw;
+    MySqlDump::removeStaleOptionFiles();
+    if (backupFolder.isEmpty())
+        return;
+    // The temporary names of the dump and of the SQLite copy (with its journal).
+    static const QRegularExpression temporary(QStringLiteral("^tersolins\\.(db|sql)\\.[A-Za-z0-9]{6}(-journal)?$"));
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSecs);
+    const QDir folder(backupFolder);
+    for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
+        // Another desk's backup into a shared folder may be under way: its file is still being written.
+        if (temporary.match(file.fileName()).hasMatch() && file.lastModified().toUTC() < staleBefore)
+            QFile::remove(file.absoluteFilePath());
     }
-    params.open(conn);
-    return copied;
+}
+
+bool restoreSqlite(Database &conn, const QString &backupFile)
+{
+    // The engine locks and journals the open database while it copies into it,
+    // which a copy of the file beneath the connections would not.
+    SqliteCopy::Handle backup(backupFile, true);
+    QString why;
+    return backup.get() && SqliteCopy::copy(backup.get(), sqliteHandle(conn), why);
 }
 
 void restoreMySql(Database &conn, const Connection &params, const QString &dumpScript)
@@ -145,22 +316,37 @@ void restoreMySql(Database &conn, const Connection &params, const QString &dumpS
     // The name is joined into the statements' text.
     if (!MySqlSetup::isValidName(params.database, false))
         throw AppError(MySqlSetup::invalidNameMessage(params.database, true));
-    conn.close();
-    try {
-        // Without a default database, so that a database that a failed restore left missing can be made anew.
+    const QString staged = stagedDump(dumpScript);
+    if (staged.isEmpty())
+        throw AppError(QStringLiteral("The dump does not hold the tables of this program"));
+    {
+        // A connection of its own: the dump's session settings and table locks stay in it.
+        Database loader(QStringLiteral("BackupRestore-load"));
+        // Without a default database, so that a database that is gone can be made anew.
         Connection server = params;
         server.database.clear();
-        server.open(conn);
-        conn.runScript(QStringLiteral("DROP DATABASE IF EXISTS ") + params.database + QStringLiteral(";\n")
-                       + QStringLiteral("CREATE DATABASE ") + params.database + QStringLiteral(";\n")
-                       + QStringLiteral("USE ") + params.database + QStringLiteral(";\n"));
-        conn.runScript(dumpScript);
-    } catch (...) {
-        // Nothing more is written into a database that is only partly restored.
-        conn.close();
-        throw;
+        server.open(loader);
+        loader.executeRaw(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + params.database);
+        loader.executeRaw(QStringLiteral("USE ") + params.database);
+        dropRestoreTables(loader);
+        try {
+            loader.runScript(staged);
+            swapIn(loader);
+        } catch (...) {
+            // The tables in use are as they were; the half-loaded copy goes (a killed restore's goes at the next one).
+            try {
+                loader.executeRaw(QStringLiteral("UNLOCK TABLES"));
+                dropRestoreTables(loader);
+            } catch (const AppError &) {
+            }
+            throw;
+        }
+        // The data are restored: old tables that cannot be dropped now are dropped by the next restore.
+        try {
+            dropRestoreTables(loader);
+        } catch (const AppError &) {
+        }
     }
-    // A new session: the dump's session settings do not stay.
     params.open(conn);
 }
 
@@ -171,6 +357,13 @@ BackupTexts backupTexts(bool greek)
                 QStringLiteral("Υπάρχει κάποιο λάθος!")};
     return {QStringLiteral("Choose a backup folder first!"), QStringLiteral("Backup finished!"),
             QStringLiteral("Backup failed!")};
+}
+
+QString sameFileMessage(bool greek)
+{
+    if (greek)
+        return QStringLiteral("Το αντίγραφο ασφαλείας και η βάση δεδομένων είναι το ίδιο αρχείο! Ορίσετε άλλο φάκελο για τα αντίγραφα ασφαλείας.");
+    return QStringLiteral("The backup and the database are the same file! Choose another backup folder.");
 }
 
 RestoreTexts restoreTexts(bool greek)

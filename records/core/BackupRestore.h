@@ -4,12 +4,12 @@
 class Database;
 
 // Backup and restore of the database in the backup folder. Under SQLite the
-// backup is a copy of the database file and the restore copies it back; under
-// MySQL the dump tool writes a dump that the restore runs back as a script
-// into a database dropped and created anew.
+// backup is an online copy of the open database and the restore copies it back
+// into the open connection; under MySQL the dump tool writes a dump that the
+// restore loads beside the tables in use and then swaps in.
 namespace BackupRestore {
 
-extern const char *const SqliteFileName;   // "tersolins.db", in the current directory and the backup folder
+extern const char *const SqliteFileName;   // "tersolins.db", the backup's name in the backup folder
 extern const char *const DumpFileName;     // "tersolins.sql", in the backup folder
 
 // The folder, one path separator (none when the folder ends with one), the file name.
@@ -22,6 +22,24 @@ QString backupPath(const QString &folder, const QString &fileName);
 // cannot be opened throws AppError.
 bool CopyDatabaseFile(const QString &source, const QString &dest);
 
+// The file of the open SQLite database, as an absolute path; empty when the
+// connection is not open on SQLite.
+QString openDatabaseFile(Database &conn);
+// True when the two paths name one file (also through links), so that a
+// backup or restore would write over the file it reads.
+bool isSameFile(const QString &a, const QString &b);
+
+// Takes an online copy of the open SQLite database into backupFile. The copy
+// goes into a temporary file beside it, which replaces backupFile only when
+// PRAGMA integrity_check finds it whole; otherwise an earlier backup stays and
+// the result is false.
+bool backupSqlite(Database &conn, const QString &backupFile);
+
+// Removes what a backup killed half-way left behind: the dump tool's option
+// files that no running program uses, and temporary backups in the backup
+// folder that nothing has written to for a while. Never throws.
+void removeLeftovers(const QString &backupFolder);
+
 // The parameters that the connection was opened with.
 struct Connection {
     QString engine;
@@ -32,20 +50,32 @@ struct Connection {
     void open(Database &conn) const;
 };
 
-// True when the file can be read and is a whole, sound SQLite database: a restore refuses
-// any other before it touches the database.
+// True when the file can be read and is a whole, sound SQLite database that
+// holds the program's four tables: a restore refuses any other before it
+// touches the database.
 bool isSqliteBackup(const QString &file);
 // Reads a whole dump of the database; false when it is missing, unreadable,
-// cut short or selects a database of another name.
+// cut short, selects a database of another name, lacks one of the four tables
+// or holds statements that a dump of the program's tables does not.
 bool readDump(const QString &file, const QString &database, QString &script);
 
-// Closes the connection, copies the backup over "tersolins.db" in the current
-// directory and opens the connection again, also when the copy failed, which
-// leaves the file as it was. The result is the copy's.
-bool restoreSqlite(Database &conn, const Connection &params, const QString &backupFile);
-// Drops and creates the database anew, runs the dump in it and opens the
-// connection again. The database name must pass the MySQL name check.
-// A statement that fails throws DbError and leaves the connection closed.
+// The dump's statements for the four tables turned to their staging tables
+// ("rooms" to "rooms_restore_new" and so on), without the statements that
+// create or select a database and without other tables. Empty for a dump that
+// readDump refuses.
+QString stagedDump(const QString &dumpScript);
+
+// Copies the backup into the open connection's database in one transaction:
+// other desks see the old data or the restored data, never a mix, and a copy
+// that fails or is killed half-way leaves the database as it was. The result
+// is the copy's.
+bool restoreSqlite(Database &conn, const QString &backupFile);
+// Loads the dump into staging tables on a connection of its own, then swaps
+// them in for the four tables in one RENAME TABLE and opens conn again. Until
+// the swap the tables in use are untouched: a statement that fails throws
+// DbError, and conn stays open on the data as they were. Staging tables that
+// a killed restore left are dropped first. The database name must pass the
+// MySQL name check.
 void restoreMySql(Database &conn, const Connection &params, const QString &dumpScript);
 
 // The texts of the two commands in the current language.
@@ -55,6 +85,9 @@ struct BackupTexts {
     QString failed;
 };
 BackupTexts backupTexts(bool greek);
+
+// The refusal of a backup or restore that would read and write one file.
+QString sameFileMessage(bool greek);
 
 struct RestoreTexts {
     QString noFolder;

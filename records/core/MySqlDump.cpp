@@ -1,13 +1,20 @@
 #include "MySqlDump.h"
 #include "Database.h"
+#include "PasswordProtect.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <system_error>
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace {
 
@@ -16,6 +23,38 @@ const char *const ClosingLine = "-- Dump completed";
 
 // Enough of a dump's end to hold its closing line with the date.
 constexpr qint64 TailLength = 512;
+
+// Option files carry the id of the program that made them, so that one in use is never taken for a leftover.
+const char *const OptionFilePrefix = "mysqldump-";
+const char *const OptionFileSuffix = ".cnf";
+
+const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+const QFileDevice::Permissions NotOwner = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+bool isRunning(qint64 pid)
+{
+    if (pid == QCoreApplication::applicationPid())
+        return true;
+#ifdef Q_OS_UNIX
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#else
+    return false;
+#endif
+}
+
+// Makes the folder, or keeps it, readable by its owner alone.
+bool makePrivate(const QString &folder)
+{
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QDir().mkdir(folder, OwnerOnly);
+#ifdef Q_OS_UNIX
+    return QFile::setPermissions(folder, OwnerOnly) && !(QFileInfo(folder).permissions() & NotOwner);
+#else
+    // The user's profile folder is private to the user there.
+    return QFileInfo(folder).isDir();
+#endif
+}
 
 QString lastLine(const QByteArray &text)
 {
@@ -72,6 +111,23 @@ QByteArray MySqlDump::optionFileText(const QString &password)
     return text;
 }
 
+QString MySqlDump::optionFolder()
+{
+    return QFileInfo(PasswordProtect::keyFilePath()).absolutePath();
+}
+
+void MySqlDump::removeStaleOptionFiles()
+{
+    static const QRegularExpression name(QLatin1String(OptionFilePrefix) + QStringLiteral("(\\d+)-[A-Za-z0-9]{6}\\")
+                                         + QLatin1String(OptionFileSuffix) + QLatin1Char('$'));
+    const QDir folder(optionFolder());
+    for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = name.match(file);
+        if (match.hasMatch() && !isRunning(match.captured(1).toLongLong()))
+            QFile::remove(folder.filePath(file));
+    }
+}
+
 bool MySqlDump::isComplete(const QByteArray &dumpTail)
 {
     return lastLine(dumpTail).startsWith(QLatin1String(ClosingLine));
@@ -95,7 +151,13 @@ bool MySqlDump::run(const QString &dumpFile)
         return fail(QStringLiteral("Cannot write in the backup folder: ") + result.errorString());
     result.close();
 
-    QTemporaryFile options(QDir::tempPath() + QStringLiteral("/tersolins-XXXXXX.cnf"));
+    // The folder is made for the user alone before the password goes into it.
+    const QString folder = optionFolder();
+    if (!makePrivate(folder))
+        return fail(QStringLiteral("The folder \"%1\" cannot be made private").arg(folder));
+    QTemporaryFile options(folder + QLatin1Char('/') + QLatin1String(OptionFilePrefix)
+                           + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")
+                           + QLatin1String(OptionFileSuffix));
     if (!options.open())
         return fail(QStringLiteral("Cannot create the option file: ") + options.errorString());
     options.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

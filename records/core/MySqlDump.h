@@ -6,8 +6,8 @@
 // The MySQL dump tool, started by its bare name so that the program search
 // finds it, with its arguments as a list (never through a shell), and waited
 // for. The password never appears among the arguments: it reaches the tool in
-// an option file that only the current user can read and that is deleted when
-// the tool has ended.
+// an option file that only the current user can read, in the user's private
+// folder, and that is deleted when the tool has ended.
 class MySqlDump {
 public:
     // server is "host" or "host:port", as the settings hold it.
@@ -26,6 +26,13 @@ public:
     // and the dump is whole; otherwise an earlier dumpFile stays as it was and
     // the result is false.
     bool run(const QString &dumpFile);
+
+    // The folder of the option files: the user's private folder of the program
+    // (beside the password key), made or kept readable by the user alone.
+    static QString optionFolder();
+    // Removes option files whose program is no longer running (a crash during a
+    // backup), so that no password stays on the disk.
+    static void removeStaleOptionFiles();
 
     // True when a dump's last line is the tool's closing line, so that a dump
     // cut short is not taken for a whole one.

@@ -84,8 +84,8 @@ private:
     QSqlQuery m_query;
 };
 
-// The engine's own handle of an open SQLite connection, when the driver is the
-// one this program links against.
+}
+
 sqlite3 *sqliteHandle(Database &db)
 {
     if (db.isMySql() || !db.isOpen())
@@ -94,8 +94,6 @@ sqlite3 *sqliteHandle(Database &db)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.data());
-}
-
 }
 
 RowCursor::RowCursor(Database &db, const char *sql)

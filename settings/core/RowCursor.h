@@ -4,6 +4,7 @@
 #include <memory>
 
 class Database;
+struct sqlite3;
 
 // Reads the rows of a fixed SELECT (no parameters) one after the other. On an
 // SQLite database it reads through the engine's own interface, which is several
@@ -32,3 +33,7 @@ public:
 private:
     std::unique_ptr<Source> m_source;
 };
+
+// The engine's own handle of an open SQLite connection, when the driver is the
+// one this program links against; nullptr otherwise.
+sqlite3 *sqliteHandle(Database &db);
