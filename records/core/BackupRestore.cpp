@@ -269,6 +269,9 @@ bool backupSqlite(Database &conn, const QString &backupFile)
     QTemporaryFile temp(backupFile + QStringLiteral(".XXXXXX"));
     if (!temp.open())
         return false;
+    // Readable by others as a copied file was, so that another desk's account can restore it.
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+                        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     temp.close();
     {
         SqliteCopy::Handle copy(temp.fileName(), false);
