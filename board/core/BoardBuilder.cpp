@@ -8,19 +8,37 @@
 
 #include "RowCursor.h"
 
+#include <QStringList>
 #include <QVector>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
 namespace {
+
 const int MaxCellBytes = 20;
+
+// The day names as the header shows them, cut once per build.
+QStringList headerDayNames()
+{
+    QStringList names;
+    for (int day = 0; day < 7; ++day)
+        names << TextUtil::cutBytes(Globals::DayNames.value(day), 6);
+    return names;
+}
+
+QString dayHeaderText(const QStringList &names, double date)
+{
+    const QDate d = DateValue::toDate(date);
+    return names.value(d.dayOfWeek() - 1) + QStringLiteral("  ")
+         + QStringLiteral("%1/%2").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));
+}
+
 }
 
 QString BoardBuilder::dayHeader(double date)
 {
-    const QDate d = DateValue::toDate(date);
-    const QString name = TextUtil::cutBytes(Globals::DayNames.value(d.dayOfWeek() - 1), 6);
-    return name + QStringLiteral("  ") + QStringLiteral("%1/%2").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));
+    return dayHeaderText(headerDayNames(), date);
 }
 
 QString BoardBuilder::baseLabel(int code)
@@ -89,12 +107,14 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
         if (r.Arrival > 0)
             put(++k, 0, r.RoomNumber);
 
-    for (int n = 1; n <= days; ++n) {
-        const double day = first + n - 1;
-        put(0, n, dayHeader(day));
-        if (day == today)
-            result.todayIndex = n;
-    }
+    // The day headers are computed when the view asks for them: a board may
+    // span centuries, and the names stay those of this build's language.
+    model.setComputedHeaders(vertical, [names = headerDayNames(), first](int n) {
+        return dayHeaderText(names, first + n - 1);
+    });
+    const double todayIndex = today - first + 1;
+    if (todayIndex >= 1 && todayIndex <= days && todayIndex == std::floor(todayIndex))
+        result.todayIndex = int(todayIndex);
 
     k = 0;
     for (const TRoomData &r : rooms.entries()) {
@@ -125,9 +145,11 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
             const int line = found->second;
             if (line == 0)
                 continue;   // a free room's row stays, undrawn
-            const int dayIndex = DateValue::wholeDays(q.real(2)) - firstDay + 1;
-            if (dayIndex < 1 || dayIndex > days)
-                continue;   // outside the board: neither drawn nor deleted
+            // Outside the board (any day count, however large): neither drawn nor deleted.
+            const double date = q.real(2);
+            if (!(date >= firstDay && date < double(firstDay) + days))
+                continue;
+            const int dayIndex = DateValue::wholeDays(date) - firstDay + 1;
             QString text = actionText(code, get(line, dayIndex));
             if (hasNote)
                 text.prepend(QLatin1Char('*'));
