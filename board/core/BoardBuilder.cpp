@@ -9,7 +9,6 @@
 #include "RowCursor.h"
 
 #include <QStringList>
-#include <QVector>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -17,6 +16,14 @@
 namespace {
 
 const int MaxCellBytes = 20;
+
+// A cleaning row whose room the database no longer holds. Checked against
+// table rooms as it stands now, not against the room table in memory, which
+// may be older than another desk's new room. A note-only row without a note
+// is never deleted by a build.
+const char *const DeleteOrphansSql =
+    "DELETE FROM cleaning WHERE NOT ( cleaning_action = 15 AND cleaning_note = '' ) "
+    "AND NOT EXISTS ( SELECT 1 FROM rooms WHERE rooms.room_number = cleaning.room_number )";
 
 // The day names as the header shows them, cut once per build.
 QStringList headerDayNames()
@@ -127,7 +134,7 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
 
     try {
         RowCursor q(db, "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning");
-        QVector<int> orphans;
+        bool unknownRoom = false;
         std::string room;
         while (q.next()) {
             result.readCleaning = true;
@@ -139,7 +146,7 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
             room.assign(number.constData(), number.size());
             const auto found = lineOf.find(room);
             if (found == lineOf.end()) {
-                orphans.push_back(q.integer(0));
+                unknownRoom = true;
                 continue;
             }
             const int line = found->second;
@@ -156,8 +163,10 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
             put(line, dayIndex, TextUtil::cutBytes(text, MaxCellBytes));
         }
         q.close();
-        for (int id : orphans)
-            db.execute(QStringLiteral("DELETE FROM cleaning WHERE action_id = :action_id"), {{"action_id", id}});
+        // Only a row of a room that memory does not know can be an orphan; the
+        // database decides whether it is one, in one statement.
+        if (unknownRoom)
+            db.execute(QLatin1String(DeleteOrphansSql));
     } catch (...) {
         model.endRebuild();
         throw;
