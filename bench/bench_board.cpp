@@ -1,7 +1,8 @@
 // The board on a year of a full hotel: 200 booked rooms over 366 days with an
 // action on most room-days. Compares the rebuild (LoadRooms + RefreshGrid) with
 // a bare scan of the same cleaning rows through the sqlite3 C API, and measures
-// a full repaint of the visible board.
+// a full repaint of the visible board; and the rebuild of the same data with
+// one stay ending in a far year against the plain one.
 #include "BoardBuilder.h"
 #include "BoardColors.h"
 #include "BoardGrid.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QTemporaryDir>
@@ -20,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +34,7 @@ const int Days = 366;
 const double FirstDay = 45292;   // 1 January 2024
 
 QString dbFile;
+QString farFile;   // the same data with one stay ending on 31/12/2998
 int cleaningRows = 0;
 
 void check(int rc, sqlite3 *db)
@@ -86,13 +90,19 @@ void createData(const QString &file)
     sqlite3_close(db);
 }
 
+// The bytes the heap holds in use now.
+double heapBytes()
+{
+    return double(mallinfo2().uordblks);
+}
+
 // The window's board without the window: connection, room table, cell texts
 // and their colours.
 struct Board {
-    explicit Board(const char *connection)
+    explicit Board(const char *connection, const QString &file = dbFile)
         : db(QString::fromLatin1(connection))
     {
-        db.open(QStringLiteral("SQLite"), QString(), QString(), QString(), dbFile);
+        db.open(QStringLiteral("SQLite"), QString(), QString(), QString(), file);
         colors.attach(model);
     }
     // LoadRooms + RefreshGrid.
@@ -130,6 +140,20 @@ void BM_Rebuild(benchmark::State &state, bool vertical, bool shown)
         }
     }
     state.counters["rows"] = cleaningRows;
+}
+
+// The plain data, or the same with room 1 departing on 31/12/2998: the
+// rebuild time and the heap the built board holds (room table and cells).
+void BM_RebuildSpan(benchmark::State &state, bool far)
+{
+    const double before = heapBytes();
+    Board board("bench-span", far ? farFile : dbFile);
+    board.rebuild(true);
+    state.counters["heap_MB"] = (heapBytes() - before) / 1e6;
+    state.counters["stored_cells"] = board.model.storedCellCount();
+    state.counters["grid_rows"] = board.model.rowCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(board.rebuild(true));
 }
 
 void BM_BareScan(benchmark::State &state)
@@ -187,6 +211,8 @@ void BM_Repaint(benchmark::State &state, bool vertical, bool whole)
 BENCHMARK_CAPTURE(BM_Rebuild, vertical, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Rebuild, horizontal, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Rebuild, vertical_shown, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RebuildSpan, plain, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_RebuildSpan, far_departure, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Repaint, vertical, true, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Repaint, horizontal, false, true)->Unit(benchmark::kMillisecond);
@@ -228,6 +254,14 @@ int main(int argc, char **argv)
     Globals::Language = QStringLiteral("Greek");
     Globals::ApplyLanguageTexts();
     createData(dbFile);
+    farFile = dir.filePath(QStringLiteral("far.db"));
+    QFile::copy(dbFile, farFile);
+    {
+        Database far(QStringLiteral("bench-far"));
+        far.open(QStringLiteral("SQLite"), QString(), QString(), QString(), farFile);
+        far.execute(QStringLiteral("UPDATE rooms SET departure = :d WHERE room_number = '1'"),
+                    {{"d", DateValue::fromDate(QDate(2998, 12, 31))}});
+    }
     std::printf("data: %d rooms, %d days, %d cleaning rows\n", Rooms, Days, cleaningRows);
 
     RatioReporter reporter;
@@ -239,6 +273,10 @@ int main(int argc, char **argv)
             if (it != reporter.times.end())
                 std::printf("%s / BM_BareScan = %.2f\n", name, it->second / scan->second);
         }
+    const auto plain = reporter.times.find("BM_RebuildSpan/plain");
+    const auto far = reporter.times.find("BM_RebuildSpan/far_departure");
+    if (plain != reporter.times.end() && far != reporter.times.end() && plain->second > 0)
+        std::printf("BM_RebuildSpan/far_departure / BM_RebuildSpan/plain = %.2f\n", far->second / plain->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -130,6 +130,13 @@ void TfrmCleaning::mnFileExitClick(QAction *)
 void TfrmCleaning::LoadRooms()
 {
     FRooms.load(m_conn, m_orderBy);
+    // Rooms left off the board for a date that cannot be shown are named once,
+    // not at every load (a new sort order included), until the rooms change.
+    QStringList unreadable = FRooms.unreadable();
+    unreadable.sort();
+    if (unreadable != m_reportedUnreadable && !unreadable.isEmpty())
+        Prompts::get().showMessage(RoomTable::unreadableMessage(FRooms.unreadable(), Globals::IsGreek()));
+    m_reportedUnreadable = unreadable;
 }
 
 void TfrmCleaning::RefreshGrid()

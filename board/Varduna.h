@@ -137,6 +137,7 @@ private:
     Ui::TfrmCleaning *ui;
     Database m_conn{QStringLiteral("UniConn")};
     RoomTable FRooms;
+    QStringList m_reportedUnreadable;   // the rooms last named as left off the board
     BoardModel m_board;
     BoardColors m_colors;
     MenuShortcuts *m_shortcuts = nullptr;

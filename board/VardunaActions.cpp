@@ -26,9 +26,11 @@ void TfrmCleaning::popCleaningAction(QAction *Sender)
         tag, FRooms.at(index), day, TextUtil::cutBytes(grid->Cells(col, row), 20), DateValue::today());
     if (!step.act)
         return;
+    // The cell shows the new text only once the database holds it: a failed
+    // write is reported by the caller and leaves the board as it was.
+    CleaningActions(m_conn).run(step, FRooms, index, day);
     if (!step.group)
         m_board.setCell(col, row, step.cellText);
-    CleaningActions(m_conn).run(step, FRooms, index, day);
     RefreshGrid();
     grid->select(col, row);
 }

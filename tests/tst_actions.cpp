@@ -321,4 +321,44 @@ TEST_F(CleaningActionsPlan, EachTagGivesItsCodeAndAnUnknownTagDoesNothing)
         EXPECT_FALSE(CleaningActions::plan(tag, room, D + 2, QString(), Today).act) << tag;
 }
 
+TEST_P(Actions, AFailedWriteLeavesTheCellAsItWas)
+{
+    seed();
+    addRow(db(), "101", D + 2, 1);
+    run();
+    // From now on every write to table cleaning fails, as on a full disk.
+    for (const char *event : {"INSERT", "UPDATE"}) {
+        const QString name = QStringLiteral("refuse_") + QString::fromLatin1(event).toLower();
+        if (engine() == DbEngine::SQLite)
+            db().executeRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON cleaning BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                .arg(name, QLatin1String(event)));
+        else
+            db().executeRaw(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON cleaning FOR EACH ROW "
+                                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'disk full'")
+                                .arg(name, QLatin1String(event)));
+    }
+    struct Case { const char *item; const char *room; const char *before; };
+    const Case cases[] = {
+        {"mnCleaning", "102", ""},         // a new row
+        {"popChanges", "101", "Π"},        // the day's row changes its code
+        {"popNotesInsert", "102", ""},     // a note-only row
+        {"popNotesInsert", "101", "Π"},    // the note goes on the day's row
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString room = QLatin1String(c.room);
+        prompter.errors.clear();
+        prompter.inputAnswers.push_back(QStringLiteral("note"));
+        select(win, room, D + 2);
+        ASSERT_EQ(textOf(win, room, D + 2), QString::fromUtf8(c.before));
+        trigger(c.item);
+        ASSERT_EQ(prompter.errors.size(), 1);
+        EXPECT_TRUE(prompter.errors.first().contains("disk full")) << prompter.errors.first().toStdString();
+        EXPECT_EQ(textOf(win, room, D + 2), QString::fromUtf8(c.before));
+    }
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 1);
+    EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QString());
+}
+
 INSTANTIATE_ENGINES(Actions);

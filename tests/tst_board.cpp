@@ -10,6 +10,8 @@
 #include "Tersolins.h"
 
 #include <QAction>
+#include <QImage>
+#include <limits>
 
 namespace {
 
@@ -204,6 +206,90 @@ TEST_P(Board, WindowSortsSelectsAndSwitchesEngineOnlyWhenPossible)
     }
     win->close();
     EXPECT_TRUE(readFile("User.ini").contains("SortBy=2"));
+}
+
+TEST_P(Board, RoomsWithDatesNoDayCanHoldAreReportedOnceAndLeftOffTheBoard)
+{
+    room("1", Day10, Day10 + 3);
+    action("1", Day10 + 1, 0);
+    struct Bad { const char *room; double arrival; double departure; };
+    QVector<Bad> bad = {
+        {"B1", Day10, 3e9},
+        {"B2", Day10, 1e300},
+        {"B3", -1e18, Day10 + 2},
+        {"B4", Day10, DateValue::fromDate(QDate(9026, 1, 1))},
+        {"B5", Day10, DateValue::fromDate(QDate(3000, 1, 1))},   // past what the booking dialog allows
+    };
+    if (engine() == DbEngine::SQLite)
+        bad.push_back({"B6", Day10, std::numeric_limits<double>::infinity()});
+    QStringList badRooms;
+    for (const Bad &b : bad) {
+        room(b.room, b.arrival, b.departure);
+        action(b.room, Day10 + 1, 1);
+        badRooms << b.room;
+    }
+    startProgram();
+    ASSERT_TRUE(win->isVisible());
+    ASSERT_EQ(prompter.messages.size(), 1);
+    // Named in the order of the rooms (the first load at start).
+    EXPECT_EQ(prompter.messages.first(), RoomTable::unreadableMessage(badRooms, true));
+    QStringList reported = win->rooms().unreadable();
+    reported.sort();
+    EXPECT_EQ(reported, badRooms);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    // The other rooms are drawn; the rows of the rooms left off stay in the database.
+    BoardGrid *grid = win->sgrdCleaning();
+    EXPECT_EQ(grid->ColCount(), 2);
+    EXPECT_EQ(grid->RowCount(), 5);
+    EXPECT_EQ(grid->Cells(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(grid->Cells(1, 2), QStringLiteral("Κ"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), bad.size() + 1);
+    // Later loads of the same rooms say nothing more.
+    win->actionNamed("mnSortByRoom")->trigger();
+    EXPECT_EQ(prompter.messages.size(), 1);
+
+    EXPECT_EQ(RoomTable::unreadableMessage({"7", "Σουίτα"}, false),
+              QStringLiteral("Invalid arrival or departure date in room(s) :  7  Σουίτα\nThe room(s) are left off the board."));
+    EXPECT_EQ(RoomTable::unreadableMessage({"7"}, true),
+              QStringLiteral("Μη έγκυρη ημερομηνία άφιξης ή αναχώρησης στο(α) δωμάτιο(α) :  7\n"
+                             "Το(α) δωμάτιο(α) δεν εμφανίζεται(ονται) στον πίνακα."));
+}
+
+TEST_P(Board, AFarFutureDepartureKeepsTheBoardSmall)
+{
+    const double far = DateValue::fromDate(QDate(2998, 12, 31));
+    DateValue::setToday(Day10 + 1);
+    room("1", Day10, Day10 + 3);
+    action("1", Day10 + 1, 0);
+    action("1", Day10 + 2, 1);
+    room("far", Day10, far);
+    action("far", Day10 + 1, 2);
+    action("far", far - 1, 3, "last night");
+    startProgram();
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    const BoardModel &model = win->boardModel();
+    const int days = int(far - Day10) + 1;
+    ASSERT_EQ(model.rowCount(), days + 1);
+    ASSERT_EQ(model.colCount(), 3);
+    // Room headers, markers and actions: what is stored follows the rooms and rows.
+    EXPECT_LE(model.storedCellCount(), 12);
+    const int farLine = model.cell(1, 0) == QStringLiteral("far") ? 1 : 2;
+    EXPECT_EQ(model.cell(farLine, days), QStringLiteral("Αναχωρ"));
+    EXPECT_EQ(model.cell(farLine, days - 1), QStringLiteral("*Π/Σ"));
+    EXPECT_EQ(model.cell(farLine, days - 2), QString());
+    EXPECT_EQ(model.cell(0, 1), QStringLiteral("Δευ  05/01"));
+    EXPECT_EQ(model.cell(0, days), BoardBuilder::dayHeader(far));
+    EXPECT_TRUE(model.cell(0, days).endsWith(QStringLiteral("  31/12")));
+
+    // The view draws the board's last days, and the check walks the long stay.
+    BoardGrid *grid = win->sgrdCleaning();
+    grid->setTopRow(days - 5);
+    QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
+    grid->render(&image);
+    EXPECT_GT(grid->TopRow(), days - 60);
+    win->actionNamed("mnCheckTersolins")->trigger();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Κενό στο(α) δωμάτιο(α) :   far")});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
 INSTANTIATE_ENGINES(Board);

@@ -8,19 +8,44 @@
 
 #include "RowCursor.h"
 
-#include <QVector>
+#include <QStringList>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
 namespace {
+
 const int MaxCellBytes = 20;
+
+// A cleaning row whose room the database no longer holds. Checked against
+// table rooms as it stands now, not against the room table in memory, which
+// may be older than another desk's new room. A note-only row without a note
+// is never deleted by a build.
+const char *const DeleteOrphansSql =
+    "DELETE FROM cleaning WHERE NOT ( cleaning_action = 15 AND cleaning_note = '' ) "
+    "AND NOT EXISTS ( SELECT 1 FROM rooms WHERE rooms.room_number = cleaning.room_number )";
+
+// The day names as the header shows them, cut once per build.
+QStringList headerDayNames()
+{
+    QStringList names;
+    for (int day = 0; day < 7; ++day)
+        names << TextUtil::cutBytes(Globals::DayNames.value(day), 6);
+    return names;
+}
+
+QString dayHeaderText(const QStringList &names, double date)
+{
+    const QDate d = DateValue::toDate(date);
+    return names.value(d.dayOfWeek() - 1) + QStringLiteral("  ")
+         + QStringLiteral("%1/%2").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));
+}
+
 }
 
 QString BoardBuilder::dayHeader(double date)
 {
-    const QDate d = DateValue::toDate(date);
-    const QString name = TextUtil::cutBytes(Globals::DayNames.value(d.dayOfWeek() - 1), 6);
-    return name + QStringLiteral("  ") + QStringLiteral("%1/%2").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));
+    return dayHeaderText(headerDayNames(), date);
 }
 
 QString BoardBuilder::baseLabel(int code)
@@ -89,12 +114,14 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
         if (r.Arrival > 0)
             put(++k, 0, r.RoomNumber);
 
-    for (int n = 1; n <= days; ++n) {
-        const double day = first + n - 1;
-        put(0, n, dayHeader(day));
-        if (day == today)
-            result.todayIndex = n;
-    }
+    // The day headers are computed when the view asks for them: a board may
+    // span centuries, and the names stay those of this build's language.
+    model.setComputedHeaders(vertical, [names = headerDayNames(), first](int n) {
+        return dayHeaderText(names, first + n - 1);
+    });
+    const double todayIndex = today - first + 1;
+    if (todayIndex >= 1 && todayIndex <= days && todayIndex == std::floor(todayIndex))
+        result.todayIndex = int(todayIndex);
 
     k = 0;
     for (const TRoomData &r : rooms.entries()) {
@@ -107,7 +134,7 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
 
     try {
         RowCursor q(db, "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning");
-        QVector<int> orphans;
+        bool unknownRoom = false;
         std::string room;
         while (q.next()) {
             result.readCleaning = true;
@@ -119,23 +146,27 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
             room.assign(number.constData(), number.size());
             const auto found = lineOf.find(room);
             if (found == lineOf.end()) {
-                orphans.push_back(q.integer(0));
+                unknownRoom = true;
                 continue;
             }
             const int line = found->second;
             if (line == 0)
                 continue;   // a free room's row stays, undrawn
-            const int dayIndex = DateValue::wholeDays(q.real(2)) - firstDay + 1;
-            if (dayIndex < 1 || dayIndex > days)
-                continue;   // outside the board: neither drawn nor deleted
+            // Outside the board (any day count, however large): neither drawn nor deleted.
+            const double date = q.real(2);
+            if (!(date >= firstDay && date < double(firstDay) + days))
+                continue;
+            const int dayIndex = DateValue::wholeDays(date) - firstDay + 1;
             QString text = actionText(code, get(line, dayIndex));
             if (hasNote)
                 text.prepend(QLatin1Char('*'));
             put(line, dayIndex, TextUtil::cutBytes(text, MaxCellBytes));
         }
         q.close();
-        for (int id : orphans)
-            db.execute(QStringLiteral("DELETE FROM cleaning WHERE action_id = :action_id"), {{"action_id", id}});
+        // Only a row of a room that memory does not know can be an orphan; the
+        // database decides whether it is one, in one statement.
+        if (unknownRoom)
+            db.execute(QLatin1String(DeleteOrphansSql));
     } catch (...) {
         model.endRebuild();
         throw;

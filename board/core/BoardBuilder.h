@@ -14,7 +14,9 @@ public:
         bool readCleaning = false;  // cleaning had rows (the scroll position is then restored)
     };
 
-    // Fills the model anew; deletes the cleaning rows whose room is not in the table.
+    // Fills the model anew. Rows of rooms the table does not know are not
+    // drawn; when there are any, the cleaning rows whose room table rooms no
+    // longer holds are deleted.
     static Result build(BoardModel &model, const RoomTable &rooms, Database &db,
                         bool vertical, double today);
 

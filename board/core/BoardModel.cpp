@@ -7,16 +7,29 @@ BoardModel::BoardModel(QObject *parent)
 
 QString BoardModel::cell(int col, int row) const
 {
-    if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
+    if (!inside(col, row))
         return QString();
-    return m_cells[row * m_cols + col];
+    const auto found = m_cells.constFind(key(col, row));
+    if (found != m_cells.constEnd())
+        return *found;
+    if (m_headerText && (m_headersInColumn0 ? col == 0 && row > 0 : row == 0 && col > 0))
+        return m_headerText(m_headersInColumn0 ? row : col);
+    return QString();
+}
+
+void BoardModel::store(int col, int row, const QString &text)
+{
+    if (text.isEmpty())
+        m_cells.remove(key(col, row));
+    else
+        m_cells.insert(key(col, row), text);
 }
 
 void BoardModel::setCell(int col, int row, const QString &text)
 {
-    if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
+    if (!inside(col, row))
         return;
-    m_cells[row * m_cols + col] = text;
+    store(col, row, text);
     if (m_rebuilding)
         return;
     if (row == 0 && col == 0)
@@ -35,20 +48,38 @@ void BoardModel::beginRebuild(int cols, int rows)
     m_rebuilding = true;
     m_cols = qMax(1, cols);
     m_rows = qMax(1, rows);
-    m_cells = QVector<QString>(m_cols * m_rows);
+    // A rebuild fills about as many cells as the last one did.
+    const qsizetype previous = m_cells.size();
+    m_cells.clear();
+    m_cells.reserve(previous);
+    m_headerText = nullptr;
 }
 
 void BoardModel::setCellQuiet(int col, int row, const QString &text)
 {
-    if (col < 0 || row < 0 || col >= m_cols || row >= m_rows)
-        return;
-    m_cells[row * m_cols + col] = text;
+    if (inside(col, row))
+        store(col, row, text);
 }
 
 void BoardModel::endRebuild()
 {
     m_rebuilding = false;
     endResetModel();
+}
+
+void BoardModel::setComputedHeaders(bool inColumn0, HeaderTextFunction text)
+{
+    m_headersInColumn0 = inColumn0;
+    m_headerText = std::move(text);
+}
+
+QVector<BoardModel::StoredCell> BoardModel::storedCells() const
+{
+    QVector<StoredCell> cells;
+    cells.reserve(m_cells.size());
+    for (auto it = m_cells.constBegin(); it != m_cells.constEnd(); ++it)
+        cells.push_back({int(it.key() >> 32), int(quint32(it.key())), it.value()});
+    return cells;
 }
 
 void BoardModel::setRoleFunction(CellRoleFunction function, const void *context)

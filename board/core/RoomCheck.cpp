@@ -4,6 +4,11 @@
 #include "RoomTable.h"
 #include "TextUtil.h"
 
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const int MaxCellBytes = 20;
@@ -16,47 +21,71 @@ QString withoutNoteMark(QString text)
     return text;
 }
 
+// The texts of one room line by day index, in day order. Days without a text
+// are not listed: the check walks from text to text, so that its work follows
+// the cells that exist and not the span of the board.
+using LineTexts = std::vector<std::pair<int, QString>>;
+
+// The room lines of the board (or the one line asked for) with their day texts.
+std::map<int, LineTexts> roomLines(const BoardModel &board, bool vertical, int onlyLine = -1)
+{
+    std::map<int, LineTexts> lines;
+    for (const BoardModel::StoredCell &c : board.storedCells()) {
+        const int line = vertical ? c.col : c.row;
+        const int day = vertical ? c.row : c.col;
+        if (line < 1 || day < 1 || (onlyLine >= 0 && line != onlyLine))
+            continue;
+        lines[line].emplace_back(day, TextUtil::cutBytes(c.text, MaxCellBytes));
+    }
+    for (auto &line : lines)
+        std::sort(line.second.begin(), line.second.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+    return lines;
+}
+
+// Days without an action are the days without a text and those with a lone
+// note mark; a run of two or more of them counts only when an action (or the
+// departure marker) closes it.
+bool checkLine(const LineTexts &texts)
+{
+    auto it = texts.begin();
+    while (it != texts.end() && withoutNoteMark(it->second) != Globals::ArrivalLabel)
+        ++it;
+    // Without its arrival marker the stay cannot be told from the days around it.
+    if (it == texts.end())
+        return false;
+    int previous = it->first;   // the last day with an action
+    for (++it; it != texts.end(); ++it) {
+        if (it->second.isEmpty() || it->second == QLatin1String("*"))
+            continue;   // a day without an action, inside the run that is counted below
+        if (it->first - previous - 1 >= 2)
+            return true;
+        if (withoutNoteMark(it->second) == Globals::DepartureLabel)
+            return false;
+        previous = it->first;
+    }
+    // Without its departure marker the last run reaches past the stay: only a
+    // run closed by an action counts.
+    return false;
+}
+
 }
 
 namespace RoomCheck {
 
 bool CheckRoom(const BoardModel &board, bool vertical, int line)
 {
-    const int lastDay = (vertical ? board.rowCount() : board.colCount()) - 1;
-    auto text = [&](int day) {
-        return TextUtil::cutBytes(vertical ? board.cell(line, day) : board.cell(day, line), MaxCellBytes);
-    };
-    int day = 1;
-    while (day <= lastDay && withoutNoteMark(text(day)) != Globals::ArrivalLabel)
-        ++day;
-    // Without its arrival marker the stay cannot be told from the days around it.
-    if (day > lastDay)
-        return false;
-    int run = 0;
-    bool found = false;
-    for (++day; day <= lastDay && !found; ++day) {
-        const QString t = text(day);
-        if (t.isEmpty() || t == QLatin1String("*"))
-            ++run;
-        else if (run >= 2)
-            found = true;
-        else
-            run = 0;
-        if (withoutNoteMark(t) == Globals::DepartureLabel)
-            return found || run >= 2;
-    }
-    // Without its departure marker the last run reaches past the stay: only a
-    // run closed by an action counts.
-    return found;
+    const std::map<int, LineTexts> lines = roomLines(board, vertical, line);
+    const auto found = lines.find(line);
+    return found != lines.end() && checkLine(found->second);
 }
 
 QString emptyDayRooms(const BoardModel &board, bool vertical)
 {
     QString list;
-    const int lines = (vertical ? board.colCount() : board.rowCount()) - 1;
-    for (int line = 1; line <= lines; ++line) {
-        if (CheckRoom(board, vertical, line)) {
-            const QString room = vertical ? board.cell(line, 0) : board.cell(0, line);
+    for (const auto &line : roomLines(board, vertical)) {
+        if (checkLine(line.second)) {
+            const QString room = vertical ? board.cell(line.first, 0) : board.cell(0, line.first);
             list += QStringLiteral("  ") + TextUtil::cutBytes(room, MaxRoomBytes);
         }
     }

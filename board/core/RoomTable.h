@@ -1,5 +1,6 @@
 #pragma once
 #include "Globals.h"
+#include <QStringList>
 #include <QVector>
 
 class Database;
@@ -8,7 +9,9 @@ class Database;
 // Entries are numbered from 1, as the board's handlers count them.
 class RoomTable {
 public:
-    // Reads every row of rooms ordered by orderBy (one of the Globals sort clauses).
+    // Reads every row of rooms ordered by orderBy (one of the Globals sort
+    // clauses). A booked room whose arrival or departure is no day count of a
+    // date the program handles is left out and named in unreadable().
     void load(Database &db, const QString &orderBy);
 
     int count() const { return m_rooms.size(); }
@@ -24,8 +27,18 @@ public:
 
     static constexpr double NoFirstDate = 999999;
 
+    // The rooms of the last load that were left out, in the sort order.
+    const QStringList &unreadable() const { return m_unreadable; }
+    // Whether a stored arrival or departure is a day the board can show: from
+    // 30/12/1899 (day 0) to 31/12/2999, which also covers every day the booking
+    // dialog offers.
+    static bool isBoardDay(double value);
+    // The report of the rooms left out, in the language.
+    static QString unreadableMessage(const QStringList &rooms, bool greek);
+
 private:
     QVector<TRoomData> m_rooms;
     double m_firstDate = 0;
     double m_lastDate = 0;
+    QStringList m_unreadable;
 };
