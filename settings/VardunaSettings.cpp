@@ -26,14 +26,11 @@ QString settingsFile()
 
 bool TfrmCleaning::FormCreate()
 {
-    try {
-        Globals::LoadSettings();
-    } catch (const AppError &e) {
-        // A broken settings file: report it and open the window without a database.
-        Prompts::get().showError(e.message());
-        SetLanguage();
-        return true;
-    }
+    // A colour that cannot be read is reported once and takes its default; the
+    // rest of the settings and the database open as usual.
+    const QString unreadable = Globals::LoadSettings();
+    if (!unreadable.isEmpty())
+        Prompts::get().showError(unreadable);
 
     if (Globals::Engine.isEmpty()) {
         TdlgFirstTime first(this);
@@ -109,9 +106,17 @@ void TfrmCleaning::ConnectDatabase()
         Globals::DbPassword = PasswordProtect::unprotect(ini.readString(section, QStringLiteral("Password")));
         Globals::DbName = ini.readString(section, QStringLiteral("Database"));
     }
-    m_conn.open(Globals::Engine, Globals::DbServer, Globals::DbUserName, Globals::DbPassword, Globals::DbName);
-    m_conn.execute(QStringLiteral("DELETE FROM departures WHERE departure < :departure"),
-                   {{"departure", DateValue::today() - 1}});
+    try {
+        m_conn.open(Globals::Engine, Globals::DbServer, Globals::DbUserName, Globals::DbPassword, Globals::DbName);
+        m_conn.execute(QStringLiteral("DELETE FROM departures WHERE departure < :departure"),
+                       {{"departure", DateValue::today() - 1}});
+    } catch (const AppError &) {
+        // SQLite opens any file; its first statements show that it is no database
+        // of this program. Closed, it is reported here once and not again when
+        // the window is shown.
+        m_conn.close();
+        throw;
+    }
     LoadRooms();
     RefreshGrid();
     setEngineCaption();

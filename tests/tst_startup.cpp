@@ -214,3 +214,15 @@ TEST_F(EngineChange, ToANetworkWithoutItsPasswordIsRefusedInGreekAlone)
     EXPECT_EQ(IniFile(QStringLiteral("User.ini")).readString(QStringLiteral("Database"), QStringLiteral("Engine")),
               QStringLiteral("SQLite"));
 }
+
+TEST_F(FirstStart, FileThatIsNotADatabaseIsReportedOnce)
+{
+    writeSqliteIni();
+    writeFile("tersolins.db", QByteArray("Room 101 cleaned on Monday.\n").repeated(200));
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    program.mainWindow()->show();
+    EXPECT_EQ(prompter.errors.size() + prompter.messages.size(), 1)
+        << prompter.errors.join('\n').toStdString() << prompter.messages.join('\n').toStdString();
+    EXPECT_EQ(program.mainWindow()->sgrdCleaning()->ColCount(), 1);
+}
