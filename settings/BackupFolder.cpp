@@ -1,4 +1,5 @@
 #include "BackupFolder.h"
+#include "AppError.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "Prompts.h"
@@ -32,11 +33,18 @@ void TfrmBackupFolder::FormShow()
 void TfrmBackupFolder::btOkClick()
 {
     // Taken as it stands: blanks and the lack of a closing separator are the user's.
-    Globals::BackupFolder = ui->dirBackupFolder->text();
-    // A file that cannot be written is reported; the folder stays in effect for this run.
-    Prompts::runGuarded([] {
+    const QString folder = ui->dirBackupFolder->text();
+    try {
         IniFile ini{QLatin1String(Globals::SettingsFileName)};
-        ini.writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), Globals::BackupFolder);
-    });
+        ini.writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), folder);
+    } catch (const LineBreakError &e) {
+        // Nothing was written or taken: the dialog stays open to mend the value.
+        Prompts::get().showMessage(e.message());
+        return;
+    } catch (const AppError &e) {
+        // A file that cannot be written is reported; the folder stays in effect for this run.
+        Prompts::get().showError(e.message());
+    }
+    Globals::BackupFolder = folder;
     accept();
 }

@@ -44,8 +44,10 @@ void TfrmCleaning::mnParametersChangeClick(QAction *)
         TfrmUserEdit editor(this);
         Prompts::get().execDialog(editor);
     }
-    // Whatever the result; a value that cannot be read is reported by the dispatcher.
-    Globals::LoadSettings();
+    // Whatever the result; a colour that cannot be read is reported and takes its default.
+    const QString unreadable = Globals::LoadSettings();
+    if (!unreadable.isEmpty())
+        Prompts::get().showError(unreadable);
     RefreshGrid();
 }
 

@@ -27,14 +27,19 @@ QString settingsFile()
 
 bool TfrmCleaning::FormCreate()
 {
+    // A colour that cannot be read is reported once and takes its default; the
+    // rest of the settings and the database open as usual.
+    QString unreadable;
     try {
-        Globals::LoadSettings();
+        unreadable = Globals::LoadSettings();
     } catch (const AppError &e) {
-        // A broken settings file: report it and open the window without a database.
+        // A settings file that cannot be read: report it and open the window without a database.
         Prompts::get().showError(e.message());
         SetLanguage();
         return true;
     }
+    if (!unreadable.isEmpty())
+        Prompts::get().showError(unreadable);
     // What a backup killed half-way left: above all a password in an option file.
     BackupRestore::removeLeftovers(Globals::BackupFolder);
 
@@ -112,9 +117,17 @@ void TfrmCleaning::ConnectDatabase()
         Globals::DbPassword = PasswordProtect::unprotect(ini.readString(section, QStringLiteral("Password")));
         Globals::DbName = ini.readString(section, QStringLiteral("Database"));
     }
-    m_conn.open(Globals::Engine, Globals::DbServer, Globals::DbUserName, Globals::DbPassword, Globals::DbName);
-    m_conn.execute(QStringLiteral("DELETE FROM departures WHERE departure < :departure"),
-                   {{"departure", DateValue::today() - 1}});
+    try {
+        m_conn.open(Globals::Engine, Globals::DbServer, Globals::DbUserName, Globals::DbPassword, Globals::DbName);
+        m_conn.execute(QStringLiteral("DELETE FROM departures WHERE departure < :departure"),
+                       {{"departure", DateValue::today() - 1}});
+    } catch (const AppError &) {
+        // SQLite opens any file; its first statements show that it is no database
+        // of this program. Closed, it is reported here once and not again when
+        // the window is shown.
+        m_conn.close();
+        throw;
+    }
     LoadRooms();
     RefreshGrid();
     setEngineCaption();

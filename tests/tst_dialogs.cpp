@@ -15,6 +15,8 @@
 #include "Varduna.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -117,6 +119,8 @@ TEST_F(DialogCore, ParametersFileWrittenBackUnchangedKeepsEveryByte)
         "\xEF\xBB\xBF[Language]\r\nLanguage=Greek\r\n",
         "[Backup]\nBackupFolder=/srv/" + QByteArray(600, 'x') + "\n",
         "a\xC2\xA0non-breaking\tand tab\n\n\n",
+        // Greek Windows' code page, mixed line ends and no line end at the end.
+        "; \xd3\xf7\xfc\xeb\xe9\xef\r\n[Backup]\nBackupFolder=C:\\\xc1\xed\xf4\xdf\xe3\xf1\xe1\xf6\xe1\r\n\xaa\xff",
     };
     for (const QByteArray &bytes : files) {
         writeFile(QStringLiteral("User.ini"), bytes);
@@ -140,6 +144,18 @@ TEST_F(DialogCore, ParametersFileEditedKeepsItsLineEndsAndMark)
               "\xEF\xBB\xBF[Language]\r\nLanguage=English\r\n[Colors]\r\nRoomsColor=255\r\nRoomsBackgr=1\r\n");
     ASSERT_TRUE(file.save(QString()));
     EXPECT_EQ(readFile(QStringLiteral("User.ini")), "\xEF\xBB\xBF");
+}
+
+TEST_F(DialogCore, ParametersFileInTheCodePageIsShownInGreekAndKeepsItsOtherLines)
+{
+    const QByteArray comment = "; \xd3\xf7\xfc\xeb\xe9\xef\r\n";
+    writeFile(QStringLiteral("User.ini"), comment + "[Backup]\r\nBackupFolder=C:\\\xc1\xed\xf4\xdf\xe3\xf1\xe1\xf6\xe1\r\n");
+    ParametersFile file;
+    ASSERT_TRUE(file.load());
+    EXPECT_EQ(file.text(), QStringLiteral("; Σχόλιο\n[Backup]\nBackupFolder=C:\\Αντίγραφα"));
+    ASSERT_TRUE(file.save(QStringLiteral("[Language]\nLanguage=Greek\n; Σχόλιο\n[Backup]\nBackupFolder=C:\\Ασφάλεια")));
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")),
+              "[Language]\r\nLanguage=Greek\r\n" + comment + "[Backup]\r\nBackupFolder=C:\\\xc1\xf3\xf6\xdc\xeb\xe5\xe9\xe1\r\n");
 }
 
 TEST_F(DialogCore, ParametersFileFoundWhateverTheCaseOfItsName)
@@ -421,6 +437,39 @@ TEST_P(Dialogs, BackupFolderDialog)
     EXPECT_EQ(BackupFolder, typed);
 }
 
+TEST_P(Dialogs, BackupFolderWithALineBreakIsRefusedAndNothingIsWritten)
+{
+    startProgram();
+    BackupFolder = QStringLiteral("/srv/old");
+    const QByteArray before = readFile(QStringLiteral("User.ini"));
+    const struct {
+        const char *language;
+        QString message;
+    } cases[] = {
+        {"Greek", QStringLiteral("Η τιμή του \"BackupFolder\" περιέχει αλλαγή γραμμής και δεν αποθηκεύτηκε. Γράψτε την σε μία γραμμή.")},
+        {"English", QStringLiteral("The value of \"BackupFolder\" holds a line break and was not saved. Enter it on one line.")},
+    };
+    for (const auto &c : cases) {
+        Language = QLatin1String(c.language);
+        prompter.messages.clear();
+        open("mnBackupFolder", [&](QDialog &d) {
+            // Pasted from a list of folders: the break comes with it.
+            QGuiApplication::clipboard()->setText(QStringLiteral("/srv/new\r\n[Database]\r\nEngine=MySQL"));
+            auto *field = child<DirectoryEdit>(d, "dirBackupFolder");
+            field->lineEdit()->selectAll();
+            field->lineEdit()->paste();
+            EXPECT_TRUE(field->text().contains(QLatin1Char('\n'))) << field->text().toStdString();
+            child<QPushButton>(d, "btOk")->click();
+            EXPECT_FALSE(d.result() == QDialog::Accepted);   // still open to mend the value
+            return int(QDialog::Rejected);
+        });
+        EXPECT_EQ(prompter.messages, QStringList{c.message});
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(BackupFolder, QStringLiteral("/srv/old"));
+    EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
+}
+
 TEST_P(Dialogs, BackupFolderChosenInTheChooserIsStoredAsGiven)
 {
     startProgram();
@@ -602,7 +651,8 @@ TEST_P(Dialogs, ParametersWithABrokenColourAreReportedAndTheProgramGoesOn)
 {
     startBoard();
     editParameters([](const QString &text) { return text + QStringLiteral("\n[Colors]\nRoomsColor=κόκκινο"); });
-    EXPECT_EQ(prompter.errors, QStringList{"\"κόκκινο\" is an invalid integer"});
+    EXPECT_EQ(prompter.errors, QStringList{"Το χρώμα RoomsColor στο User.ini δεν είναι ακέραιος αριθμός (\"κόκκινο\"): "
+                                           "χρησιμοποιείται το αρχικό χρώμα."});
     EXPECT_TRUE(iniText().endsWith(QStringLiteral("[Colors]\r\nRoomsColor=κόκκινο\r\n")));
     // The board still answers; the editor mends the file.
     EXPECT_EQ(win->sgrdCleaning()->Cells(1, 0), QStringLiteral("101"));

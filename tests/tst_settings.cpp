@@ -49,20 +49,30 @@ TEST_F(Settings, ValueRules)
     EXPECT_EQ(Language, QStringLiteral("ΕλληνικάΕλ"));   // 20 bytes, no character split
 }
 
-TEST_F(Settings, BadColourStopsLoadingAtThatKey)
+TEST_F(Settings, BadColourTakesItsDefaultAndTheRestLoads)
 {
     RoomsColor = 7;
-    DatesBackgr = 8;
-    Language = QStringLiteral("before");
-    writeFile("User.ini", "[Colors]\r\nRoomsBackgr=123\r\nRoomsColor=red\r\nDatesBackgr=5\r\n[Language]\r\nLanguage=English\r\n");
-    EXPECT_THROW(LoadSettings(), SettingsError);
+    DatesColor = 8;
+    OrientVertical = false;
+    writeFile("User.ini", "[Colors]\r\nRoomsBackgr=123\r\nRoomsColor=red\r\nDatesBackgr=5\r\nDatesColor=\r\n"
+                          "[Tersolins]\r\nOrientVertical=1\r\nTopRow=40\r\n[Language]\r\nLanguage=English\r\n");
+    EXPECT_EQ(LoadSettings(),
+              QStringLiteral("The colour RoomsColor in User.ini is not a whole number (\"red\"): the default colour is used.\n"
+                             "The colour DatesColor in User.ini is not a whole number (\"\"): the default colour is used."));
     EXPECT_EQ(RoomsBackgr, 123);
-    EXPECT_EQ(RoomsColor, 7);
-    EXPECT_EQ(DatesBackgr, 8);
-    EXPECT_EQ(Language, QStringLiteral("before"));
+    EXPECT_EQ(RoomsColor, 255);
+    EXPECT_EQ(DatesBackgr, 5);
+    EXPECT_EQ(DatesColor, 16711680);
+    EXPECT_TRUE(OrientVertical);
+    EXPECT_EQ(TopRow, 40);
+    EXPECT_EQ(Language, QStringLiteral("English"));
 
-    writeFile("User.ini", "[Colors]\r\nRoomsColor=\r\n");
-    EXPECT_THROW(LoadSettings(), SettingsError);   // present but empty: no default
+    writeFile("User.ini", "[Colors]\r\nRoomsColor=κόκκινο\r\n");
+    EXPECT_EQ(LoadSettings(), QStringLiteral("Το χρώμα RoomsColor στο User.ini δεν είναι ακέραιος αριθμός (\"κόκκινο\"): "
+                                             "χρησιμοποιείται το αρχικό χρώμα."));
+    writeFile("User.ini", "[Colors]\r\nRoomsColor=65280\r\n");
+    EXPECT_EQ(LoadSettings(), QString());
+    EXPECT_EQ(RoomsColor, 65280);
 }
 
 TEST_F(Settings, SaveWritesOnlyItsKeysAndKeepsTheRest)
@@ -97,6 +107,52 @@ TEST_F(Settings, ReadOnlyFileReportsAnError)
         GTEST_SKIP() << "running with rights that ignore file modes";
     EXPECT_THROW(SaveSettings(), SettingsError);
     EXPECT_EQ(readFile("User.ini"), QByteArray("[Language]\nLanguage=English\n"));
+}
+
+// "User.ini" as Greek Windows writes it: the code page, CR LF, one line with LF alone and no line end at the end.
+const QByteArray CodePageIni = QByteArray("; \xd1\xf5\xe8\xec\xdf\xf3\xe5\xe9\xf2 \xee\xe5\xed\xef\xe4\xef\xf7\xe5\xdf\xef\xf5\r\n"
+                                          "[Backup]\r\nBackupFolder=C:\\\xc1\xed\xf4\xdf\xe3\xf1\xe1\xf6\xe1\r\n"
+                                          "[\xc4\xe9\xea\xdc \xec\xef\xf5]\nOwner=\xd3\xdc\xe2\xe2\xe1\xf2   \r\n"
+                                          "[Language]\r\nLanguage=English");
+
+TEST_F(Settings, CodePageFileKeepsItsUntouchedLinesByteForByte)
+{
+    writeFile("User.ini", CodePageIni);
+    EXPECT_EQ(LoadSettings(), QString());
+    EXPECT_EQ(BackupFolder, QStringLiteral("C:\\Αντίγραφα"));
+    EXPECT_EQ(IniFile("User.ini").readString(QStringLiteral("Δικά μου"), QStringLiteral("Owner")), QStringLiteral("Σάββας   "));
+    SaveSettings();
+    {
+        IniFile ini("User.ini");
+        ini.writeString(QStringLiteral("Printers"), QStringLiteral("Printer"), QStringLiteral("Εκτυπωτής"));
+        // A character the code page lacks: that one line goes in UTF-8.
+        ini.writeString(QStringLiteral("Printers"), QStringLiteral("PrinterPDF"), QStringLiteral("Принтер"));
+    }
+    const QByteArray saved = readFile("User.ini");
+    ASSERT_TRUE(saved.startsWith(CodePageIni + "\r\n\r\n[Colors]\r\nRoomsBackgr=15780518\r\n")) << saved.toStdString();
+    EXPECT_TRUE(saved.endsWith("[Printers]\r\nPrinter=\xc5\xea\xf4\xf5\xf0\xf9\xf4\xde\xf2\r\nPrinterPDF="
+                               + QStringLiteral("Принтер").toUtf8() + "\r\n"));
+    const IniFile ini("User.ini");
+    EXPECT_EQ(ini.readString(QStringLiteral("Printers"), QStringLiteral("Printer")), QStringLiteral("Εκτυπωτής"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Printers"), QStringLiteral("PrinterPDF")), QStringLiteral("Принтер"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder")), QStringLiteral("C:\\Αντίγραφα"));
+
+    // A changed value in the code page's own letters stays in the code page.
+    IniFile("User.ini").writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), QStringLiteral("D:\\Ασφάλεια"));
+    EXPECT_TRUE(readFile("User.ini").contains("[Backup]\r\nBackupFolder=D:\\\xc1\xf3\xf6\xdc\xeb\xe5\xe9\xe1\r\n[\xc4"));
+}
+
+TEST_F(Settings, ValueWithALineBreakIsRefusedBeforeAnythingIsWritten)
+{
+    writeFile("User.ini", "[Backup]\r\nBackupFolder=/srv/backup\r\n");
+    for (const QString &value : {QStringLiteral("/srv/new\n[Database]\nEngine=MySQL"), QStringLiteral("/srv/new\r"),
+                                 QStringLiteral("/srv/new\r\n"), QStringLiteral("\n")}) {
+        IniFile ini("User.ini");
+        EXPECT_THROW(ini.writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), value), LineBreakError);
+        EXPECT_THROW(ini.writeString(QStringLiteral("Other"), QStringLiteral("Key"), value), LineBreakError);
+        EXPECT_EQ(ini.readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder")), QStringLiteral("/srv/backup"));
+        EXPECT_EQ(readFile("User.ini"), QByteArray("[Backup]\r\nBackupFolder=/srv/backup\r\n"));
+    }
 }
 
 TEST(DateValueTest, DayCountsAndTexts)

@@ -1,6 +1,7 @@
 // The first-start dialog, the MySQL set-up (against the private MariaDB) and
 // the protection of the stored database password.
 #include "TestSupport.h"
+#include "Globals.h"
 #include "AppError.h"
 #include "Database.h"
 #include "MySqlSetup.h"
@@ -539,11 +540,35 @@ TEST_F(PasswordProtectTest, emptyStaysEmptyAndWhatCannotBeOpenedIsTakenAsItStand
     // Sealed with another user's key: not readable here.
     const QString stored = PasswordProtect::protect(QStringLiteral("secret"));
     PasswordProtect::setKeyFilePath(path(QStringLiteral("other.key")));
+    PasswordProtect::protect(QStringLiteral("makes the other key"));
     EXPECT_EQ(PasswordProtect::unprotect(stored), stored);
-    // No key at all: nothing can be opened and no key is made for reading.
-    PasswordProtect::setKeyFilePath(path(QStringLiteral("missing/secret.key")));
-    EXPECT_EQ(PasswordProtect::unprotect(stored), stored);
-    EXPECT_FALSE(QFile::exists(path(QStringLiteral("missing/secret.key"))));
+}
+
+TEST_F(PasswordProtectTest, aMissingKeyFileIsNamedInTheLanguageOfTheWindow)
+{
+    const QString stored = PasswordProtect::protect(QStringLiteral("secret"));
+    const QString missing = path(QStringLiteral("missing/secret.key"));
+    PasswordProtect::setKeyFilePath(missing);
+    const struct {
+        const char *language;
+        QString message;
+    } cases[] = {
+        {"English", QStringLiteral("The database password cannot be opened: the key file \"%1\" is missing. "
+                                   "Enter the password again in User.ini.").arg(missing)},
+        {"Greek", QStringLiteral("Ο κωδικός της βάσης δεδομένων δεν μπορεί να ανοιχτεί: λείπει το αρχείο κλειδιού \"%1\". "
+                                 "Γράψτε τον κωδικό ξανά στο User.ini.").arg(missing)},
+    };
+    for (const auto &c : cases) {
+        Globals::Language = QLatin1String(c.language);
+        try {
+            PasswordProtect::unprotect(stored);
+            ADD_FAILURE() << "no error for a missing key file";
+        } catch (const SettingsError &e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+    // No key is made for reading.
+    EXPECT_FALSE(QFile::exists(missing));
 }
 
 TEST_F(PasswordProtectTest, aDamagedKeyFileIsReportedNotReplaced)

@@ -3,6 +3,7 @@
 #include "DateValue.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "PasswordProtect.h"
 #include "Tersolins.h"
 #include "Varduna.h"
 #include "SetupMySQL.h"
@@ -108,15 +109,37 @@ TEST_F(FirstStart, UnopenableDatabaseIsReportedAndTheWindowStillOpens)
     EXPECT_TRUE(program.mainWindow()->actionNamed("mnSortByArrival")->isChecked());
 }
 
-TEST_F(FirstStart, BrokenColourIsReportedOnceAndTheWindowStillOpens)
+TEST_P(Startup, BrokenColourCostsOnlyThatColour)
 {
-    writeSqliteIni();
-    IniFile(QStringLiteral("User.ini")).writeString(QStringLiteral("Colors"), QStringLiteral("RoomsColor"), QStringLiteral("clRed"));
-    Tersolins program;
-    ASSERT_TRUE(program.createWindows());
-    program.mainWindow()->show();
-    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(program.mainWindow()->UniConn().isOpen());
+    const double today = DateValue::today();
+    db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, book_baby, double_bed, arrival, departure) "
+                 "VALUES ('101', 2, 2, 0, 0, :a, :d)", {{"a", today}, {"d", today + 3}});
+    {
+        IniFile ini(QStringLiteral("User.ini"));
+        ini.writeString(QStringLiteral("Colors"), QStringLiteral("RoomsColor"), QStringLiteral("clRed"));
+        ini.writeString(QStringLiteral("Colors"), QStringLiteral("DatesColor"), QStringLiteral("65280"));
+        ini.writeString(QStringLiteral("Tersolins"), QStringLiteral("OrientVertical"), QStringLiteral("1"));
+        ini.writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), QStringLiteral("/srv/backup"));
+    }
+    startProgram();
+    EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Το χρώμα RoomsColor στο User.ini δεν είναι ακέραιος αριθμός "
+                                                          "(\"clRed\"): χρησιμοποιείται το αρχικό χρώμα.")});
+    EXPECT_TRUE(win->UniConn().isOpen());
+    EXPECT_EQ(win->sgrdCleaning()->Cells(1, 0), QStringLiteral("101"));   // rooms as columns
+    EXPECT_EQ(Globals::RoomsColor, 255);
+    EXPECT_EQ(Globals::DatesColor, 65280);
+
+    const int topRow = win->sgrdCleaning()->TopRow();
+    win->close();
+    EXPECT_EQ(prompter.errors.size(), 1);
+    IniFile ini(QStringLiteral("User.ini"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Tersolins"), QStringLiteral("OrientVertical")), QStringLiteral("1"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Tersolins"), QStringLiteral("TopRow")), QString::number(topRow));
+    EXPECT_EQ(ini.readString(QStringLiteral("Colors"), QStringLiteral("RoomsColor")), QStringLiteral("255"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Colors"), QStringLiteral("DatesColor")), QStringLiteral("65280"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder")), QStringLiteral("/srv/backup"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Database"), QStringLiteral("Engine")),
+              engine() == DbEngine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("MySQL"));
 }
 
 TEST_F(FirstStart, SettingsThatCannotBeWrittenAreReportedAndNotCalledASuccess)
@@ -213,4 +236,36 @@ TEST_F(EngineChange, ToANetworkWithoutItsPasswordIsRefusedInGreekAlone)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Varduna - Local"));
     EXPECT_EQ(IniFile(QStringLiteral("User.ini")).readString(QStringLiteral("Database"), QStringLiteral("Engine")),
               QStringLiteral("SQLite"));
+}
+
+TEST_F(FirstStart, FileThatIsNotADatabaseIsReportedOnce)
+{
+    writeSqliteIni();
+    writeFile("tersolins.db", QByteArray("Room 101 cleaned on Monday.\n").repeated(200));
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    program.mainWindow()->show();
+    EXPECT_EQ(prompter.errors.size() + prompter.messages.size(), 1)
+        << prompter.errors.join('\n').toStdString() << prompter.messages.join('\n').toStdString();
+    EXPECT_EQ(program.mainWindow()->sgrdCleaning()->ColCount(), 1);
+}
+
+TEST_F(EngineChange, SealedPasswordWithoutItsKeyFileNamesTheFile)
+{
+    TestMariaDb::createDatabase(QStringLiteral("t_missing_key"));
+    const QString keyFile = path(QStringLiteral("config/tersolins/secret.key"));
+    PasswordProtect::setKeyFilePath(keyFile);
+    const QString sealed = PasswordProtect::protect(TestMariaDb::adminPassword());
+    ASSERT_TRUE(QFile::remove(keyFile));
+    writeFile("User.ini", QStringLiteral(
+        "[Language]\nLanguage=English\n[Database]\nEngine=MySQL\n"
+        "[MySQL]\nServer=%1\nUsername=%2\nPassword=%3\nDatabase=t_missing_key\n")
+        .arg(TestMariaDb::server(), TestMariaDb::adminUser(), sealed).toUtf8());
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    program.mainWindow()->show();
+    PasswordProtect::setKeyFilePath(QString());
+    EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("The database password cannot be opened: the key file \"%1\" is "
+                                                          "missing. Enter the password again in User.ini.").arg(keyFile)});
+    EXPECT_FALSE(program.mainWindow()->UniConn().isOpen());
 }

@@ -22,3 +22,9 @@ class SettingsError : public AppError {
 public:
     using AppError::AppError;
 };
+
+// A settings value that cannot be stored as one line of the settings file.
+class LineBreakError : public SettingsError {
+public:
+    using SettingsError::SettingsError;
+};

@@ -83,8 +83,9 @@ inline bool IsGreek() { return Language == QLatin1String("Greek"); }
 void ApplyLanguageTexts();
 
 // Reads colours, display settings, folders, printers, language and engine.
-// Throws SettingsError at the first colour that is not a whole number.
-void LoadSettings();
+// A colour that is not a whole number takes its default; the result names each
+// such colour (one line each, in the language read), empty when all were read.
+QString LoadSettings();
 // Writes the twelve colours and the Tersolins section.
 void SaveSettings();
 

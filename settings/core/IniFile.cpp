@@ -1,5 +1,7 @@
 #include "IniFile.h"
 #include "AppError.h"
+#include "Globals.h"
+#include "SettingsTexts.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -26,6 +28,11 @@ bool isComment(const QString &line)
 {
     const QString t = line.trimmed();
     return t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'));
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
 }
@@ -65,7 +72,7 @@ void IniFile::save() const
 int IniFile::findSection(const QString &section) const
 {
     for (int i = 0; i < m_text.lines.size(); ++i)
-        if (isSection(m_text.lines[i]) && sectionName(m_text.lines[i]).compare(section, Qt::CaseInsensitive) == 0)
+        if (isSection(m_text.lines[i].text) && sectionName(m_text.lines[i].text).compare(section, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -73,7 +80,7 @@ int IniFile::findSection(const QString &section) const
 int IniFile::findKey(int sectionLine, const QString &key) const
 {
     for (int i = sectionLine + 1; i < m_text.lines.size(); ++i) {
-        const QString &line = m_text.lines[i];
+        const QString &line = m_text.lines[i].text;
         if (isSection(line))
             break;
         if (isComment(line))
@@ -101,30 +108,34 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
     const int k = findKey(s, key);
     if (k < 0)
         return def;
-    const QString &line = m_text.lines[k];
+    const QString &line = m_text.lines[k].text;
     return line.mid(line.indexOf(QLatin1Char('=')) + 1);
 }
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    // A line break would end the line early and make the rest a line, or a
+    // section, of its own: such a value is refused before anything changes.
+    if (hasLineBreak(value) || hasLineBreak(key) || hasLineBreak(section))
+        throw LineBreakError(SettingsTexts::lineBreakRefused(Globals::IsGreek(), key));
     // Only the key's own line changes; a new key goes after the section's last entry.
     const QString newLine = key + QLatin1Char('=') + value;
     int s = findSection(section);
     if (s < 0) {
-        if (!m_text.lines.isEmpty() && !m_text.lines.last().trimmed().isEmpty())
-            m_text.lines << QString();
-        m_text.lines << QLatin1Char('[') + section + QLatin1Char(']') << newLine;
+        if (!m_text.lines.isEmpty() && !m_text.lines.last().text.trimmed().isEmpty())
+            m_text.lines << TextFile::Line();
+        m_text.lines << TextFile::Line(QLatin1Char('[') + section + QLatin1Char(']')) << TextFile::Line(newLine);
     } else {
         const int k = findKey(s, key);
         if (k >= 0) {
-            const QString &old = m_text.lines[k];
-            m_text.lines[k] = old.left(old.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
+            const QString &old = m_text.lines[k].text;
+            m_text.lines[k].text = old.left(old.indexOf(QLatin1Char('='))) + QLatin1Char('=') + value;
         } else {
             int insertAt = s + 1;
-            for (int i = s + 1; i < m_text.lines.size() && !isSection(m_text.lines[i]); ++i)
-                if (!m_text.lines[i].trimmed().isEmpty())
+            for (int i = s + 1; i < m_text.lines.size() && !isSection(m_text.lines[i].text); ++i)
+                if (!m_text.lines[i].text.trimmed().isEmpty())
                     insertAt = i + 1;
-            m_text.lines.insert(insertAt, newLine);
+            m_text.lines.insert(insertAt, TextFile::Line(newLine));
         }
     }
     save();

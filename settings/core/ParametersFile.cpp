@@ -3,6 +3,7 @@
 #include "IniFile.h"
 
 #include <QFile>
+#include <QHash>
 
 ParametersFile::ParametersFile()
     : ParametersFile(QLatin1String(Globals::SettingsFileName))
@@ -36,15 +37,27 @@ bool ParametersFile::load()
 
 QString ParametersFile::text() const
 {
-    return m_file.lines.join(QLatin1Char('\n'));
+    return TextFile::texts(m_file).join(QLatin1Char('\n'));
 }
 
 bool ParametersFile::save(const QString &text)
 {
     if (!m_loaded && text.isEmpty())
         return true;
+    // A line that reads as one of the file's lines keeps that line's bytes, wherever
+    // the user moved it; the others are written in the file's encoding.
+    QHash<QString, QByteArray> rawOf;
+    for (const TextFile::Line &line : m_file.lines)
+        if (!rawOf.contains(line.text))
+            rawOf.insert(line.text, line.raw);
     TextFile::Lines out = m_file;
-    out.lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    out.lines.clear();
+    const QStringList lines = text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+    for (const QString &lineText : lines) {
+        TextFile::Line line(lineText);
+        line.raw = rawOf.value(lineText);
+        out.lines << line;
+    }
     if (!TextFile::replace(m_path, TextFile::join(out), &m_error))
         return false;
     m_file = out;

@@ -1,5 +1,7 @@
 #include "PasswordProtect.h"
 #include "AppError.h"
+#include "Globals.h"
+#include "SettingsTexts.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -132,8 +134,14 @@ bool openSealed(const QByteArray &sealed, QByteArray &plain)
     if (sealed.size() < overhead || sodium_init() < 0)
         return false;
     Key key;
-    if (!key.read())
+    if (!key.read()) {
+        // Without the key the sealed password is lost to this user; saying where
+        // the key was looked for is more use than the server's "Access denied".
+        const QString path = keyFilePath();
+        if (!QFileInfo::exists(path))
+            throw SettingsError(SettingsTexts::keyFileMissing(Globals::IsGreek(), QFileInfo(path).absoluteFilePath()));
         return false;
+    }
     const auto *in = reinterpret_cast<const unsigned char *>(sealed.constData());
     plain = QByteArray(sealed.size() - overhead, '\0');
     return crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), in + crypto_secretbox_NONCEBYTES,

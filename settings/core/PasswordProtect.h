@@ -9,6 +9,7 @@ namespace PasswordProtect {
 QString protect(const QString &clear);
 // The password from its protected form; a value that cannot be unprotected
 // (an older file, a password typed into the file) is returned unchanged.
+// A sealed value whose key file is missing throws SettingsError naming the file.
 QString unprotect(const QString &stored);
 
 // Where the per-user key lives (tests point it elsewhere).

@@ -2,9 +2,12 @@
 #include "Globals.h"
 #include "AppError.h"
 #include "IniFile.h"
+#include "SettingsTexts.h"
 #include "TextUtil.h"
 
+#include <QList>
 #include <QRegularExpression>
+#include <utility>
 
 namespace Globals {
 
@@ -37,14 +40,16 @@ qint32 readInt(const IniFile &ini, const QString &key, qint32 def)
 
 }
 
-void LoadSettings()
+QString LoadSettings()
 {
     const IniFile ini{QLatin1String(SettingsFileName)};
+    // One unreadable colour costs only itself: it takes its default and the rest loads.
+    QList<std::pair<QString, QString>> badColours;
     for (const ColorSetting &c : ColorSettings) {
         const QString text = ini.readString(ColorsSection, QLatin1String(c.key), QString::number(c.defaultValue));
-        qint32 value = 0;
+        qint32 value = c.defaultValue;
         if (!strictInt(text, value))
-            throw SettingsError(QStringLiteral("\"%1\" is an invalid integer").arg(text));
+            badColours.append({QLatin1String(c.key), text});
         *c.value = value;
     }
     const QString orient = ini.readString(TersolinsSection, QStringLiteral("OrientVertical"));
@@ -57,6 +62,12 @@ void LoadSettings()
     PrinterPdfName = ini.readString(QStringLiteral("Printers"), QStringLiteral("PrinterPDF"));
     Language = TextUtil::cutBytes(ini.readString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("Greek")), 20);
     Engine = TextUtil::cutBytes(ini.readString(QStringLiteral("Database"), QStringLiteral("Engine")), 10);
+
+    // Reported in the language just read.
+    QStringList report;
+    for (const auto &[key, text] : badColours)
+        report << SettingsTexts::badColour(IsGreek(), key, text);
+    return report.join(QLatin1Char('\n'));
 }
 
 void SaveSettings()

@@ -57,6 +57,26 @@ QString parametersFileError(bool greek)
     return greek ? QStringLiteral("Υπάρχει πρόβλημα στο αρχείο παραμέτρων!") : QStringLiteral("Parameters file error!");
 }
 
+QString lineBreakRefused(bool greek, const QString &key)
+{
+    return greek ? QStringLiteral("Η τιμή του \"%1\" περιέχει αλλαγή γραμμής και δεν αποθηκεύτηκε. Γράψτε την σε μία γραμμή.").arg(key)
+                 : QStringLiteral("The value of \"%1\" holds a line break and was not saved. Enter it on one line.").arg(key);
+}
+
+QString badColour(bool greek, const QString &key, const QString &value)
+{
+    return greek ? QStringLiteral("Το χρώμα %1 στο User.ini δεν είναι ακέραιος αριθμός (\"%2\"): χρησιμοποιείται το αρχικό χρώμα.").arg(key, value)
+                 : QStringLiteral("The colour %1 in User.ini is not a whole number (\"%2\"): the default colour is used.").arg(key, value);
+}
+
+QString keyFileMissing(bool greek, const QString &path)
+{
+    return greek ? QStringLiteral("Ο κωδικός της βάσης δεδομένων δεν μπορεί να ανοιχτεί: λείπει το αρχείο κλειδιού \"%1\". "
+                                  "Γράψτε τον κωδικό ξανά στο User.ini.").arg(path)
+                 : QStringLiteral("The database password cannot be opened: the key file \"%1\" is missing. "
+                                  "Enter the password again in User.ini.").arg(path);
+}
+
 AboutTexts about(bool greek, const QString &engine)
 {
     // The title and the button are Greek in both languages; the button is

@@ -35,6 +35,13 @@ QString parametersCaption(bool greek);
 QString parametersQuestion(bool greek);
 QString parametersFileError(bool greek);
 
+// The settings file: a value with a line break that is not stored, a colour
+// that cannot be read (its default is used), and a sealed password whose
+// per-user key file is missing.
+QString lineBreakRefused(bool greek, const QString &key);
+QString badColour(bool greek, const QString &key, const QString &value);
+QString keyFileMissing(bool greek, const QString &path);
+
 // The about box: the title and the OK button read the same in both languages.
 struct AboutTexts {
     QString title;

@@ -2,19 +2,64 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace TextFile {
 
 namespace {
+
 const char Bom[] = "\xEF\xBB\xBF";
+// The ANSI code page of Greek Windows; Latin-1 where the platform lacks it.
+const char CodePage[] = "windows-1253";
+
+bool decodeUtf8(const QByteArray &bytes, QString &text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    text = utf8.decode(bytes);
+    return !utf8.hasError();
 }
 
-QString platformEol()
+QString decodeLine(const QByteArray &bytes)
+{
+    QString text;
+    if (decodeUtf8(bytes, text))
+        return text;
+    QStringDecoder codePage(CodePage, QStringDecoder::Flag::Stateless);
+    return codePage.isValid() ? codePage.decode(bytes) : QString::fromLatin1(bytes);
+}
+
+QByteArray encodeLine(const QString &text, bool utf8)
+{
+    if (!utf8) {
+        QStringEncoder codePage(CodePage, QStringEncoder::Flag::Stateless);
+        const QByteArray bytes = codePage.isValid() ? QByteArray(codePage.encode(text)) : text.toLatin1();
+        // Only bytes that read back as the same text; otherwise the line goes in UTF-8.
+        if (!codePage.hasError() && decodeLine(bytes) == text)
+            return bytes;
+    }
+    return text.toUtf8();
+}
+
+// The bytes of a raw line without its line end.
+QByteArray content(const QByteArray &raw)
+{
+    QByteArray bytes = raw;
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    return bytes;
+}
+
+}
+
+QByteArray platformEol()
 {
 #ifdef Q_OS_WIN
-    return QStringLiteral("\r\n");
+    return QByteArrayLiteral("\r\n");
 #else
-    return QStringLiteral("\n");
+    return QByteArrayLiteral("\n");
 #endif
 }
 
@@ -26,21 +71,24 @@ Lines parse(const QByteArray &bytes)
         text.bom = true;
         data.remove(0, 3);
     }
-    const QString all = QString::fromUtf8(data);
-    if (all.contains(QLatin1String("\r\n")))
-        text.eol = QStringLiteral("\r\n");
-    else if (all.contains(QLatin1Char('\n')))
-        text.eol = QStringLiteral("\n");
+    QString ignored;
+    text.utf8 = text.bom || decodeUtf8(data, ignored);
+    if (data.contains("\r\n"))
+        text.eol = QByteArrayLiteral("\r\n");
+    else if (data.contains('\n'))
+        text.eol = QByteArrayLiteral("\n");
     else
         text.eol = platformEol();
-    QStringList lines = all.split(QLatin1Char('\n'));
-    for (QString &l : lines)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-    // A file that ends with a line end splits into a last empty piece; it is not a line.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    text.lines = lines;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\n', start);
+        end = end < 0 ? data.size() : end + 1;
+        Line line;
+        line.raw = data.mid(start, end - start);
+        line.text = decodeLine(content(line.raw));
+        text.lines << line;
+        start = end;
+    }
     return text;
 }
 
@@ -49,9 +97,27 @@ QByteArray join(const Lines &text)
     QByteArray out;
     if (text.bom)
         out += Bom;
-    for (const QString &line : text.lines)
-        out += (line + text.eol).toUtf8();
+    for (qsizetype i = 0; i < text.lines.size(); ++i) {
+        const Line &line = text.lines[i];
+        if (!line.raw.isEmpty() && decodeLine(content(line.raw)) == line.text) {
+            out += line.raw;
+            // A last line without a line end needs one only when a line now follows it.
+            if (!line.raw.endsWith('\n') && i + 1 < text.lines.size())
+                out += text.eol;
+        } else {
+            out += encodeLine(line.text, text.utf8) + text.eol;
+        }
+    }
     return out;
+}
+
+QStringList texts(const Lines &text)
+{
+    QStringList list;
+    list.reserve(text.lines.size());
+    for (const Line &line : text.lines)
+        list << line.text;
+    return list;
 }
 
 bool replace(const QString &path, const QByteArray &data, QString *error)
