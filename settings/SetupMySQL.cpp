@@ -157,6 +157,11 @@ void TdlgSetupMySQL::btCreateClick()
         Prompts::get().showMessage(text(t.emptyNames));
         return;
     }
+    // The script drops the database before it creates it: never one the server itself lives on.
+    if (MySqlSetup::isServerDatabase(FDatabaseName)) {
+        Prompts::get().showMessage(MySqlSetup::serverDatabaseMessage(FDatabaseName, FEnglish));
+        return;
+    }
     // The script drops the account before it creates it: never the administrator's own.
     if (FUserName == m_adminName) {
         Prompts::get().showMessage(text(t.adminAccount));

@@ -1,6 +1,11 @@
 #include "BookingsFixture.h"
 #include "BookingTexts.h"
 #include "Departures.h"
+#include "Transaction.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 
 class DeparturesTest : public BookingsTest {};
 
@@ -91,6 +96,59 @@ TEST_P(DeparturesTest, AFailureAtTheLastRoomLeavesEveryTableAsItWas)
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].contains("planned failure")) << prompter.errors[0].toStdString();
     EXPECT_EQ(boardRooms().size(), 3);
+}
+
+TEST_P(DeparturesTest, twoDesksProcessingAtOnceArchiveEveryStayOnce)
+{
+    const int rooms = 200;
+    inTransaction(db(), [&] {
+        for (int i = 0; i < rooms; ++i) {
+            const QString room = QString::number(100 + i);
+            bookRoom(room, today - 2, today);
+            addCleaning(room, today - 1, 0);
+        }
+    });
+
+    // Two desks, each with a connection of its own in a thread of its own,
+    // start the processing together: the one that comes second waits for the
+    // first one's commit and then finds nothing left.
+    struct Desk { int processed = -1; std::string error; };
+    Desk desks[2];
+    std::atomic<int> ready{0};
+    const auto work = [&](int i) {
+        Database desk(QStringLiteral("desk-%1").arg(i));
+        try {
+            if (engine() == DbEngine::SQLite)
+                openSqlite(desk);
+            else
+                TestMariaDb::open(desk, mysqlDbName);
+        } catch (const std::exception &e) {
+            desks[i].error = e.what();
+        }
+        ++ready;
+        while (ready < 2)
+            std::this_thread::yield();
+        try {
+            if (desks[i].error.empty())
+                desks[i].processed = Departures::process(desk, today);
+        } catch (const std::exception &e) {
+            desks[i].error = e.what();
+        }
+    };
+    std::thread first(work, 0);
+    std::thread second(work, 1);
+    first.join();
+    second.join();
+
+    EXPECT_EQ(desks[0].error, "");
+    EXPECT_EQ(desks[1].error, "");
+    EXPECT_EQ(std::min(desks[0].processed, desks[1].processed), 0);
+    EXPECT_EQ(std::max(desks[0].processed, desks[1].processed), rooms);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM departures").toInt(), rooms);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT room_number) FROM departures").toInt(), rooms);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive").toInt(), 3 * rooms);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive WHERE cleaning_action = 7").toInt(), rooms);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM rooms WHERE arrival <> 0").toInt(), 0);
 }
 
 INSTANTIATE_ENGINES(DeparturesTest);

@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "MySqlSetup.h"
 #include "PasswordProtect.h"
+#include "PrivateMariaDb.h"
 #include "SetupMySQL.h"
 #include "Tersolins.h"
 #include "Varduna.h"
@@ -97,12 +98,15 @@ TEST(NameCheck, statementsGrantTheOwnDatabaseOnlyAndSetThePasswordOnce)
     const QStringList expected{
         QStringLiteral("DROP USER IF EXISTS 'acct'@'%'"),
         QStringLiteral("CREATE USER 'acct'@'%' IDENTIFIED BY 'pw_9'"),
-        QStringLiteral("GRANT ALL PRIVILEGES ON hotel.* TO 'acct'@'%'"),
+        QStringLiteral("GRANT ALL PRIVILEGES ON `hotel`.* TO 'acct'@'%'"),
         QStringLiteral("DROP DATABASE IF EXISTS hotel"),
         QStringLiteral("CREATE DATABASE hotel"),
         QStringLiteral("USE hotel"),
     };
     EXPECT_EQ(statements, expected);
+    // "_" and "%" are wildcards in a grant: escaped, the grant names one database.
+    EXPECT_EQ(MySqlSetup::creationStatements(QStringLiteral("acct"), QStringLiteral("pw"), QStringLiteral("hotel_a_")).value(2),
+              QStringLiteral("GRANT ALL PRIVILEGES ON `hotel\\_a\\_`.* TO 'acct'@'%'"));
 }
 
 // --- The first-start dialog ----------------------------------------------------
@@ -348,7 +352,7 @@ TEST_F(SetupMySqlTest, createMakesAnAccountWithItsOwnDatabaseAndTheTables)
     QStringList grantLines;
     while (grants.next())
         grantLines << grants.value(0).toString();
-    EXPECT_EQ(grantLines.filter(QStringLiteral("ALL PRIVILEGES ON `tstsetup_db`.*")).size(), 1) << grantLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(grantLines.filter(QStringLiteral("ALL PRIVILEGES ON `tstsetup\\_db`.*")).size(), 1) << grantLines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(grantLines.filter(QStringLiteral("PRIVILEGES ON *.*")).isEmpty()) << grantLines.join(QLatin1Char('\n')).toStdString();
     Database other(QStringLiteral("tst-setup-other"));
     EXPECT_THROW(other.open(QStringLiteral("MySQL"), dlg.FServer, dlg.FUserName, dlg.FPassword, QStringLiteral("mysql")), DbError);
@@ -491,6 +495,100 @@ TEST_F(SetupMySqlTest, aNetworkFirstStartWritesTheNewAccountWithItsPasswordSeale
     EXPECT_EQ(program.mainWindow()->windowTitle(), QStringLiteral("Varduna - Δίκτυο"));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
     PasswordProtect::setKeyFilePath(QString());
+}
+
+// --- The set-up on a server of the test's own ----------------------------------
+// These cases would harm the server's own databases if they failed: they run
+// on a server that no other test uses.
+
+class SetupOwnServerTest : public SetupMySqlTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new PrivateMariaDb;
+        if (server->start())
+            server->use();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    QStringList databases()
+    {
+        QStringList names;
+        QSqlQuery q = admin.exec(QStringLiteral("SHOW DATABASES"));
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    }
+
+    static PrivateMariaDb *server;
+};
+
+PrivateMariaDb *SetupOwnServerTest::server = nullptr;
+
+TEST_F(SetupOwnServerTest, theServersOwnDatabasesAreRefusedBeforeAnythingRuns)
+{
+    const QStringList before = databases();
+    ASSERT_TRUE(before.contains(QStringLiteral("mysql")) && before.contains(QStringLiteral("sys")));
+    struct Case { const char *name; bool english; const char *message; };
+    const Case cases[] = {
+        {"mysql", true, "The database mysql belongs to the MySQL server itself. Choose another name."},
+        {"SYS", false, "Η βάση δεδομένων SYS ανήκει στον ίδιο τον διακομιστή MySQL. Διαλέξτε άλλο όνομα."},
+        {"Information_Schema", true,
+         "The database Information_Schema belongs to the MySQL server itself. Choose another name."},
+        {"performance_schema", false,
+         "Η βάση δεδομένων performance_schema ανήκει στον ίδιο τον διακομιστή MySQL. Διαλέξτε άλλο όνομα."},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        prompter.messages.clear();
+        TdlgSetupMySQL dlg;
+        dlg.FEnglish = c.english;
+        connectAsAdmin(dlg);
+        fill(dlg, Account, QStringLiteral("pw_1"), name);
+        prompter.yesNoAnswers = {true};
+        dlg.btCreateClick();
+        EXPECT_EQ(prompter.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(prompter.questions.isEmpty()) << c.name;
+        expectConnectedState(dlg);
+        EXPECT_THROW(MySqlSetup::create(admin, Account, QStringLiteral("pw_1"), name, QStringLiteral("tersolins.sql")),
+                     AppError) << c.name;
+        EXPECT_FALSE(accountExists()) << c.name;
+    }
+    EXPECT_EQ(databases(), before);
+    QSqlQuery users = admin.exec(QStringLiteral("SELECT COUNT(*) FROM mysql.user"));
+    ASSERT_TRUE(users.next());
+    EXPECT_GT(users.value(0).toInt(), 0);
+}
+
+TEST_F(SetupOwnServerTest, anUnderscoreInTheDatabaseNameGrantsThatDatabaseOnly)
+{
+    // "_" in a grant's database name matches any one character: hotelXa is a
+    // neighbour that the account for hotel_a must not reach.
+    for (const char *sql : {"DROP DATABASE IF EXISTS hotelXa", "DROP DATABASE IF EXISTS hotelZa", "CREATE DATABASE hotelXa",
+                            "CREATE TABLE hotelXa.guests (name VARCHAR(20))", "INSERT INTO hotelXa.guests VALUES ('kept')"})
+        admin.executeRaw(QLatin1String(sql));
+    TdlgSetupMySQL dlg;
+    connectAsAdmin(dlg);
+    fill(dlg, Account, QStringLiteral("pw_1"), QStringLiteral("hotel_a"));
+    prompter.yesNoAnswers = {true};
+    dlg.btCreateClick();
+    ASSERT_TRUE(dlg.FCreated) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+
+    Database own(QStringLiteral("tst-setup-own"));
+    own.open(QStringLiteral("MySQL"), dlg.FServer, dlg.FUserName, dlg.FPassword, dlg.FDatabaseName);
+    EXPECT_EQ(own.execute(QStringLiteral("INSERT INTO rooms (room_number, room_pax) VALUES (:room, 2)"),
+                          {{"room", QStringLiteral("101")}}), 1);
+    EXPECT_THROW(own.exec(QStringLiteral("SELECT COUNT(*) FROM hotelXa.guests")), DbError);
+    EXPECT_THROW(own.execute(QStringLiteral("DELETE FROM hotelXa.guests")), DbError);
+    EXPECT_THROW(own.executeRaw(QStringLiteral("CREATE DATABASE hotelZa")), DbError);
+
+    QSqlQuery kept = admin.exec(QStringLiteral("SELECT COUNT(*) FROM hotelXa.guests"));
+    ASSERT_TRUE(kept.next());
+    EXPECT_EQ(kept.value(0).toInt(), 1);
+    EXPECT_FALSE(databases().contains(QStringLiteral("hotelZa"), Qt::CaseInsensitive));
 }
 
 // --- The stored database password ----------------------------------------------

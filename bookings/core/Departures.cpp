@@ -11,6 +11,10 @@ const QString SelectDue = QStringLiteral(
     "SELECT * FROM rooms WHERE ( departure <= :departure ) AND ( arrival <> departure ) "
     "ORDER BY LENGTH( room_number ), room_number");
 
+// On MySQL the reading inside the processing locks the rows it reads: a second
+// desk's reading waits for the first one's commit and then sees the rooms freed.
+const QString LockDue = QStringLiteral(" FOR UPDATE");
+
 const QString InsertArchive = QStringLiteral(
     "INSERT INTO archive ( room_number, cleaning_action, cleaning_date ) "
     "VALUES ( :room_number, :cleaning_action, :cleaning_date )");
@@ -23,18 +27,27 @@ const QString InsertDeparture = QStringLiteral(
 
 }
 
-QVector<Departures::Due> Departures::dueRooms(Database &db, double today)
+namespace {
+
+QVector<Departures::Due> readDue(Database &db, double today, bool lock)
 {
-    QVector<Due> due;
-    QSqlQuery q = db.exec(SelectDue, {{"departure", today}});
+    QVector<Departures::Due> due;
+    QSqlQuery q = db.exec(lock && db.isMySql() ? SelectDue + LockDue : SelectDue, {{"departure", today}});
     while (q.next()) {
-        Due d;
+        Departures::Due d;
         d.room = q.value(QStringLiteral("room_number")).toString();
         d.arrival = q.value(QStringLiteral("arrival")).toDouble();
         d.departure = q.value(QStringLiteral("departure")).toDouble();
         due.push_back(d);
     }
     return due;
+}
+
+}
+
+QVector<Departures::Due> Departures::dueRooms(Database &db, double today)
+{
+    return readDue(db, today, false);
 }
 
 QString Departures::roomList(const QVector<Due> &rooms)
@@ -48,9 +61,12 @@ QString Departures::roomList(const QVector<Due> &rooms)
 int Departures::process(Database &db, double today)
 {
     int processed = 0;
-    inTransaction(db, [&] {
+    // Two desks processing at once: the second one waits here for the first
+    // one's commit and then finds only what is still due, so that no stay is
+    // archived twice.
+    inWriteTransaction(db, [&] {
         // The rooms due now, read inside the transaction; the reading ends before the first change.
-        const QVector<Due> due = dueRooms(db, today);
+        const QVector<Due> due = readDue(db, today, true);
         for (const Due &d : due) {
             db.execute(InsertArchive, {{"room_number", d.room}, {"cleaning_date", d.arrival},
                                        {"cleaning_action", ArrivalCode}});

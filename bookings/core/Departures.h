@@ -26,6 +26,8 @@ public:
     static QString roomList(const QVector<Due> &rooms);
 
     // Processes every room due on today in one transaction (all or none);
-    // returns how many were processed.
+    // returns how many were processed. The due rooms are locked for the
+    // transaction: a second desk processing at the same time waits, then finds
+    // only the rooms that are still due (none, when the first took them all).
     static int process(Database &db, double today);
 };

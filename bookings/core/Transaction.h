@@ -1,12 +1,13 @@
 #pragma once
 #include "Database.h"
 
-// Runs work in one transaction on db: committed when it ends, rolled back when
-// anything in it (the commit included) throws; the error then goes on to the caller.
+// Runs work in a transaction that start begins on db: committed when it ends,
+// rolled back when anything in it (the commit included) throws; the error then
+// goes on to the caller.
 template <typename Work>
-void inTransaction(Database &db, Work &&work)
+void inTransactionStartedBy(Database &db, void (Database::*start)(), Work &&work)
 {
-    db.transaction();
+    (db.*start)();
     try {
         work();
         db.commit();
@@ -14,4 +15,20 @@ void inTransaction(Database &db, Work &&work)
         db.rollback();
         throw;
     }
+}
+
+// Runs work in one transaction on db (see inTransactionStartedBy).
+template <typename Work>
+void inTransaction(Database &db, Work &&work)
+{
+    inTransactionStartedBy(db, &Database::transaction, std::forward<Work>(work));
+}
+
+// The same in a transaction that holds the write lock from its start (see
+// Database::writeTransaction): for work that reads rows and then changes them,
+// so that a second desk doing it at the same time waits and reads the result.
+template <typename Work>
+void inWriteTransaction(Database &db, Work &&work)
+{
+    inTransactionStartedBy(db, &Database::writeTransaction, std::forward<Work>(work));
 }

@@ -4,8 +4,21 @@
 #include <QFile>
 #include <QSqlError>
 #include <QStringList>
+#include <atomic>
 
 namespace {
+
+std::atomic<int> mySqlTimeoutSeconds{20};
+
+// The codes of a connection that is gone: the client's "server has gone away"
+// and "lost connection" (also after a time-out), and the server's last word
+// on a connection that it ends (shutdown, killed).
+bool isLostConnection(const QSqlError &error)
+{
+    static const QStringList codes{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
+                                   QStringLiteral("1053"), QStringLiteral("1927")};
+    return codes.contains(error.nativeErrorCode());
+}
 
 QString errorText(const QSqlError &error)
 {
@@ -98,6 +111,8 @@ void Database::open(const QString &engine, const QString &server, const QString 
         throw DbError(QStringLiteral("Unknown database provider \"%1\"").arg(engine));
 
     m_engine = engine;
+    m_lost = false;
+    m_inTransaction = false;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(driver, m_name);
         if (driver == QLatin1String("QSQLITE")) {
@@ -112,9 +127,11 @@ void Database::open(const QString &engine, const QString &server, const QString 
             d.setUserName(user);
             d.setPassword(password);
             d.setDatabaseName(dbName);
-            // Also the set-up's administrator connection: an unreachable server is
-            // reported within seconds rather than holding the window for minutes.
-            d.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=20"));
+            // Also the set-up's administrator connection: an unreachable or frozen
+            // server is reported within seconds rather than holding the window.
+            const QString seconds = QString::number(mySqlTimeout());
+            d.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;"
+                                               "MYSQL_OPT_WRITE_TIMEOUT=%1").arg(seconds));
         }
         if (!d.open()) {
             const QString message = errorText(d.lastError());
@@ -149,6 +166,8 @@ void Database::ensureSqliteSchema()
 
 void Database::close()
 {
+    m_lost = false;
+    m_inTransaction = false;
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -165,12 +184,24 @@ QSqlQuery Database::exec(const QString &sql, SqlParams params)
 
 QSqlQuery Database::run(const QString &sql, const SqlParam *first, const SqlParam *last)
 {
+    reconnectIfLost();
     if (!isOpen())
         throw DbError(QStringLiteral("The database is not connected"));
     QSqlQuery q(db());
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(errorText(q.lastError()));
+    if (!q.prepare(sql)) {
+        // Preparing changes nothing on the server, so a connection found lost
+        // here may be opened again and the statement prepared once more.
+        const QSqlError error = q.lastError();
+        if (!isMySql() || !isLostConnection(error) || m_inTransaction)
+            fail(error);
+        q = QSqlQuery();
+        reconnect();
+        q = QSqlQuery(db());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql))
+            fail(q.lastError());
+    }
     for (; first != last; ++first) {
         const SqlParam &p = *first;
         // A null text would be bound as NULL; the tables hold empty texts instead.
@@ -179,8 +210,9 @@ QSqlQuery Database::run(const QString &sql, const SqlParam *first, const SqlPara
         else
             q.bindValue(QLatin1Char(':') + QLatin1String(p.first), p.second);
     }
+    // A statement that may have reached the server is never sent again.
     if (!q.exec())
-        throw DbError(errorText(q.lastError()));
+        fail(q.lastError());
     return q;
 }
 
@@ -198,30 +230,93 @@ int Database::execute(const QString &sql, const QVector<SqlParam> &params)
 
 void Database::executeRaw(const QString &sql)
 {
+    reconnectIfLost();
     if (!isOpen())
         throw DbError(QStringLiteral("The database is not connected"));
     QSqlQuery q(db());
     if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()));
+        fail(q.lastError());
 }
 
 void Database::transaction()
 {
-    if (!isOpen() || !db().transaction())
+    reconnectIfLost();
+    if (!isOpen())
         throw DbError(errorText(db().lastError()));
+    if (!db().transaction()) {
+        // Starting a transaction writes nothing: on a connection found lost it
+        // may be tried once more on a new one.
+        const QSqlError error = db().lastError();
+        if (!isMySql() || !isLostConnection(error))
+            fail(error);
+        reconnect();
+        if (!db().transaction())
+            fail(db().lastError());
+    }
+    m_inTransaction = true;
+}
+
+void Database::writeTransaction()
+{
+    if (isMySql()) {
+        transaction();
+        return;
+    }
+    // The driver's own start is a deferred BEGIN, which takes the write lock
+    // only at the first change; its commit and rollback end this one as well.
+    executeRaw(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inTransaction = true;
 }
 
 void Database::commit()
 {
+    m_inTransaction = false;
     QSqlDatabase d = db();
     if (!d.commit())
-        throw DbError(errorText(d.lastError()));
+        fail(d.lastError());
 }
 
 void Database::rollback()
 {
+    m_inTransaction = false;
     if (isOpen())
         db().rollback();
+}
+
+void Database::setMySqlTimeout(int seconds)
+{
+    mySqlTimeoutSeconds = seconds;
+}
+
+int Database::mySqlTimeout()
+{
+    return mySqlTimeoutSeconds;
+}
+
+void Database::fail(const QSqlError &error)
+{
+    if (isMySql() && isLostConnection(error))
+        m_lost = true;
+    throw DbError(errorText(error));
+}
+
+void Database::reconnectIfLost()
+{
+    if (m_lost && !m_inTransaction)
+        reconnect();
+}
+
+void Database::reconnect()
+{
+    // The connection keeps its parameters: close and open it again. A failure
+    // leaves it marked lost, so that the next action tries once more.
+    m_lost = true;
+    QSqlDatabase d = db();
+    d.close();
+    if (!d.open())
+        throw DbError(errorText(d.lastError()));
+    m_lost = false;
+    executeRaw(QStringLiteral("SET NAMES utf8mb4"));
 }
 
 void Database::runScript(const QString &scriptText)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -50,8 +51,20 @@ public:
     void executeRaw(const QString &sql);
 
     void transaction();
+    // A transaction that holds the database's write lock from its start (SQLite:
+    // BEGIN IMMEDIATE), so that a second desk doing the same work waits for it
+    // and then reads what the first one left, instead of both working from the
+    // same old rows. On MySQL the same as transaction(): there the rows are
+    // locked by the reading statement (SELECT ... FOR UPDATE).
+    void writeTransaction();
     void commit();
     void rollback();
+
+    // The connect, read and write time-out of every MySQL connection opened
+    // after the call, in seconds (20 unless set): a server that stops answering
+    // gives an error within about this time instead of holding the window.
+    static void setMySqlTimeout(int seconds);
+    static int mySqlTimeout();
 
     // Runs a script of statements separated by ";" at line ends (schema files, dumps).
     void runScript(const QString &scriptText);
@@ -66,9 +79,17 @@ public:
 private:
     void ensureSqliteSchema();
     QSqlQuery run(const QString &sql, const SqlParam *first, const SqlParam *last);
+    // After a lost connection to the MySQL server (a restart, a time-out) the
+    // next statement opens the connection again with the same parameters, once,
+    // before it runs; never inside a transaction, whose earlier work is gone.
+    void reconnectIfLost();
+    void reconnect();
+    [[noreturn]] void fail(const QSqlError &error);
 
     QString m_name;
     QString m_engine;
+    bool m_lost = false;
+    bool m_inTransaction = false;
 };
 
 // The four tables for a new SQLite file.

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <iterator>
 #include <sodium.h>
 
 namespace MySqlSetup {
@@ -44,6 +45,20 @@ bool isValidName(const QString &name, bool allowDigits)
 QString invalidNameMessage(const QString &name, bool english)
 {
     return (english ? QStringLiteral("Invalid character in ") : QStringLiteral("Άκυρος χαρακτήρας στο ")) + name;
+}
+
+bool isServerDatabase(const QString &name)
+{
+    static const char *const own[] = {"mysql", "information_schema", "performance_schema", "sys"};
+    return std::any_of(std::begin(own), std::end(own), [&](const char *db) {
+        return name.compare(QLatin1String(db), Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString serverDatabaseMessage(const QString &name, bool english)
+{
+    return english ? QStringLiteral("The database %1 belongs to the MySQL server itself. Choose another name.").arg(name)
+                   : QStringLiteral("Η βάση δεδομένων %1 ανήκει στον ίδιο τον διακομιστή MySQL. Διαλέξτε άλλο όνομα.").arg(name);
 }
 
 bool isValidServer(const QString &server)
@@ -92,10 +107,12 @@ QString proposedPassword()
 QStringList creationStatements(const QString &accountName, const QString &password, const QString &database)
 {
     const QString who = account(accountName);
+    QString pattern = database;
+    pattern.replace(QLatin1Char('_'), QStringLiteral("\\_")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
     return {
         QStringLiteral("DROP USER IF EXISTS ") + who,
         QStringLiteral("CREATE USER ") + who + QStringLiteral(" IDENTIFIED BY '") + password + QLatin1Char('\''),
-        QStringLiteral("GRANT ALL PRIVILEGES ON ") + database + QStringLiteral(".* TO ") + who,
+        QStringLiteral("GRANT ALL PRIVILEGES ON `") + pattern + QStringLiteral("`.* TO ") + who,
         QStringLiteral("DROP DATABASE IF EXISTS ") + database,
         QStringLiteral("CREATE DATABASE ") + database,
         QStringLiteral("USE ") + database,
@@ -107,6 +124,8 @@ void create(Database &admin, const QString &accountName, const QString &password
 {
     if (!isValidName(accountName, false) || !isValidName(password, true) || !isValidName(database, false))
         throw AppError(QStringLiteral("Invalid character in a name"));
+    if (isServerDatabase(database))
+        throw AppError(serverDatabaseMessage(database, true));
     QFile file(schemaFile);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot read \"%1\": %2").arg(schemaFile, file.errorString()));

@@ -15,6 +15,12 @@ bool isValidName(const QString &name, bool allowDigits);
 // The report of a name, or a server, that fails its check.
 QString invalidNameMessage(const QString &name, bool english);
 
+// The server's own databases (mysql, information_schema, performance_schema,
+// sys), in any mix of capitals: the set-up never drops or creates one of them.
+bool isServerDatabase(const QString &name);
+// The refusal of such a name.
+QString serverDatabaseMessage(const QString &name, bool english);
+
 // A host name or an IP address (letters, digits, ".", "-", ":"), optionally
 // followed by ":port". An empty server passes (the client's default host).
 bool isValidServer(const QString &server);
@@ -32,10 +38,13 @@ QString randomPassword(int length = 9);
 
 // The statements that create the account (reachable from any host, with rights
 // on its own database only) and the empty database, ending with its selection.
+// In the grant "_" and "%" of the database name are escaped: unescaped they are
+// wildcards, and "hotel_a" would also reach "hotelXa".
 QStringList creationStatements(const QString &account, const QString &password, const QString &database);
 
 // Runs creationStatements on the administrator's connection, then the schema
-// script on the new database. The script is read before anything changes. Each
+// script on the new database. The names and the script are checked before
+// anything changes (a server database is refused). Each
 // statement commits by itself: a failure leaves the earlier ones done and throws.
 void create(Database &admin, const QString &account, const QString &password,
             const QString &database, const QString &schemaFile);
