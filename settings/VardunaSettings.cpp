@@ -29,15 +29,7 @@ bool TfrmCleaning::FormCreate()
 {
     // A colour that cannot be read is reported once and takes its default; the
     // rest of the settings and the database open as usual.
-    QString unreadable;
-    try {
-        unreadable = Globals::LoadSettings();
-    } catch (const AppError &e) {
-        // A settings file that cannot be read: report it and open the window without a database.
-        Prompts::get().showError(e.message());
-        SetLanguage();
-        return true;
-    }
+    const QString unreadable = Globals::LoadSettings();
     if (!unreadable.isEmpty())
         Prompts::get().showError(unreadable);
     // What a backup killed half-way left: above all a password in an option file.
