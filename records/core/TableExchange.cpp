@@ -168,6 +168,21 @@ QStringList columnsOf(const TableExchange::TableFile &file)
     return columns;
 }
 
+// A write that the disk cuts short takes what fits without an error; the next
+// write of the rest then fails with the system's reason (a full disk), which
+// errorString() gives.
+bool writeAll(QFileDevice &out, const QByteArray &bytes)
+{
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = out.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
 // Reports progress every so many rows: often enough to keep the window painted.
 const int RowsPerStep = 1000;
 
@@ -247,7 +262,7 @@ void TableExchange::exportFiles(Database &db, Progress &progress)
         const QString name = QLatin1String(tables()[i].fileName);
         outs.push_back(std::make_unique<QSaveFile>(name));
         QSaveFile &out = *outs.back();
-        if (!out.open(QIODevice::WriteOnly) || out.write(contents[i]) != contents[i].size() || !out.flush())
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(out, contents[i]))
             throw AppError(QStringLiteral("%1: %2").arg(name, out.errorString()));
     }
     scope.advance(steps);
