@@ -296,6 +296,29 @@ TEST_P(Exchange, EmptyFilesEmptyTheirTables)
     EXPECT_EQ(contents().mid(0, departures + 1), exported.mid(0, departures + 1));
 }
 
+// More lines than one statement takes, and than one step of the progress:
+// every line arrives once, in its order.
+TEST_P(Exchange, ManyLinesArriveWhole)
+{
+    startProgram();
+    const int lines = 1001;
+    QByteArray cleaning;
+    for (int i = 0; i < lines; ++i)
+        cleaning += QStringLiteral("101,%1,%2/6/24,σημ %3\r\n").arg(i % 16).arg(1 + i % 30).arg(i).toUtf8();
+    writeFile("Rooms.txt", "101,2,2,8/6/24,13/6/24,FALSE,TRUE\r\n");
+    writeFile("Tersolins.txt", cleaning);
+    writeFile("Departures.txt", QByteArray());
+    writeFile("Archive.txt", QByteArray());
+
+    importFiles();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εισαγωγή!")});
+    EXPECT_EQ(prompter.progressLog, (QStringList{"Εισαγωγή αρχείου|1002", "1000", "1002", "end"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), lines);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT cleaning_note) FROM cleaning").toInt(), lines);
+    exportFiles();
+    EXPECT_EQ(readFile("Tersolins.txt"), cleaning);
+}
+
 TEST_P(Exchange, DateThatCannotReadBackStopsTheExport)
 {
     seed();
