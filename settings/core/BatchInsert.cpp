@@ -4,8 +4,10 @@
 #include <QSqlError>
 
 BatchInsert::BatchInsert(Database &db, const char *fixedTableName, const QStringList &fixedColumns, int batchRows)
-    : m_db(db), m_table(QLatin1String(fixedTableName)), m_columns(fixedColumns), m_batchRows(qMax(1, batchRows))
+    : m_db(db), m_table(QLatin1String(fixedTableName)), m_columns(fixedColumns)
 {
+    // SQLite before 3.32 takes at most 999 parameters in one statement.
+    m_batchRows = qBound(1, batchRows, 999 / qMax(1, int(m_columns.size())));
     m_waiting.reserve(m_batchRows * m_columns.size());
 }
 
