@@ -2,9 +2,11 @@
 #include "AppError.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 
 namespace {
 
@@ -42,11 +44,66 @@ public:
     {
         return dialog.exec();
     }
+    Progress &progress() override
+    {
+        return m_progress;
+    }
+private:
+    DialogProgress m_progress;
+};
+
+// Neither Escape nor the window's close button ends it: the work goes on and
+// the other windows would take input again.
+class WorkDialog : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+    void reject() override {}
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
 };
 
 DialogPrompter realPrompter;
 Prompter *current = nullptr;
 
+}
+
+DialogProgress::DialogProgress(int showAfterMs)
+    : m_showAfterMs(showAfterMs)
+{
+}
+
+DialogProgress::~DialogProgress() = default;
+
+void DialogProgress::begin(const QString &text, int steps)
+{
+    m_text = text;
+    m_steps = steps;
+    m_clock.start();
+}
+
+void DialogProgress::advance(int done)
+{
+    if (!m_dialog) {
+        if (!m_clock.isValid() || m_clock.elapsed() < m_showAfterMs)
+            return;
+        m_dialog = std::make_unique<WorkDialog>(m_text, QString(), 0, qMax(m_steps, 1), activeParent());
+        m_dialog->setWindowTitle(QApplication::applicationName());
+        m_dialog->setCancelButton(nullptr);
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setAutoReset(false);
+        m_dialog->setAutoClose(false);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->show();
+    }
+    m_dialog->setValue(qBound(0, done, m_dialog->maximum()));
+    // The dialog is modal: the other windows are painted but take no input.
+    QCoreApplication::processEvents();
+}
+
+void DialogProgress::end()
+{
+    m_dialog.reset();
+    m_clock.invalidate();
 }
 
 namespace Prompts {

@@ -1,8 +1,13 @@
 #pragma once
+#include "Progress.h"
+
+#include <QElapsedTimer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QProgressDialog;
 class QWidget;
 
 // Every message box, question, input box and modal window goes through here,
@@ -21,6 +26,30 @@ public:
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
     // Shows a window modally; returns its result (QDialog::Accepted or Rejected).
     virtual int execDialog(QDialog &dialog) = 0;
+    // Where long work reports its progress; by default nowhere.
+    virtual Progress &progress() { return Progress::none(); }
+};
+
+// The progress of long work as a modal dialog without a cancel button: it
+// appears once the work has lasted showAfterMs, keeps the windows painted and
+// takes no other input meanwhile, so that no second action starts in the
+// middle of the work. The work cannot be stopped half-way.
+class DialogProgress : public Progress {
+public:
+    explicit DialogProgress(int showAfterMs = 1000);
+    ~DialogProgress() override;
+    void begin(const QString &text, int steps) override;
+    void advance(int done) override;
+    void end() override;
+    // The dialog while it is shown, else nullptr.
+    QProgressDialog *dialog() const { return m_dialog.get(); }
+
+private:
+    int m_showAfterMs;
+    QString m_text;
+    int m_steps = 0;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QProgressDialog> m_dialog;
 };
 
 namespace Prompts {

@@ -7,7 +7,7 @@
 
 void TfrmCleaning::mnFileExportClick(QAction *)
 {
-    TableExchange::exportFiles(UniConn());
+    TableExchange::exportFiles(UniConn(), Prompts::get().progress());
     Prompts::get().showMessage(TableExchange::exportedMessage());
 }
 
@@ -16,7 +16,7 @@ void TfrmCleaning::mnImportFileClick(QAction *)
     if (!Prompts::get().askYesNo(TableExchange::importCaption(), TableExchange::importQuestion()))
         return;
     try {
-        TableExchange::importFiles(UniConn());
+        TableExchange::importFiles(UniConn(), Prompts::get().progress());
     } catch (const AppError &) {
         // The files are read and checked before anything is emptied, and the
         // tables are replaced in one transaction: a failure leaves them as they were.

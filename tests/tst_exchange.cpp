@@ -1,15 +1,51 @@
 #include "BookingsFixture.h"
+#include "BatchInsert.h"
 #include "TableExchange.h"
+#include "Transaction.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
 const QString LowComma = QString(QChar(0x201A));
 const char *const FileNames[] = {"Rooms.txt", "Tersolins.txt", "Departures.txt", "Archive.txt"};
+
+// Actions of room 101 with a long Greek note: 30,000 of them make a
+// Tersolins.txt of over 3 MB.
+void fillCleaning(Database &db, int rows)
+{
+    inTransaction(db, [&] {
+        BatchInsert insert(db, "cleaning", {"room_number", "cleaning_action", "cleaning_date", "cleaning_note"});
+        for (int i = 0; i < rows; ++i)
+            insert.add({QStringLiteral("101"), i % 16, 45400.0 + i % 300,
+                        QStringLiteral("Ζητά επιπλέον πετσέτες και σεντόνια για το παιδί")});
+        insert.finish();
+    });
+}
+
+// Older files of an earlier export in folder dir ("" for the working directory).
+QMap<QString, QByteArray> oldFiles()
+{
+    QMap<QString, QByteArray> all;
+    for (const char *name : FileNames)
+        all[QLatin1String(name)] = QByteArray("old ") + name + "\r\n";
+    return all;
+}
+
+QStringList filesIn(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
 
 }
 
@@ -117,6 +153,9 @@ TEST_P(Exchange, ExportThenImportGivesBackAllFourTables)
 
     exportFiles();
     EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εξαγωγή")});
+    // Four tables read, then the four files written.
+    EXPECT_EQ(prompter.progressLog, (QStringList{"Εξαγωγή αρχείου|5", "1", "2", "3", "4", "5", "end"}));
+    prompter.progressLog.clear();
 
     // Different data in the database, which the import replaces entirely.
     for (const char *table : {"rooms", "cleaning", "departures", "archive"})
@@ -130,6 +169,7 @@ TEST_P(Exchange, ExportThenImportGivesBackAllFourTables)
     EXPECT_EQ(prompter.messages.last(), QStringLiteral("Έγινε η εισαγωγή!"));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
     EXPECT_EQ(contents(), expected);
+    EXPECT_EQ(prompter.progressLog, (QStringList{"Εισαγωγή αρχείου|13", "13", "end"}));
 
     // The room table and the board show what was imported: the free room stays
     // free, so the board starts at the earliest real arrival.
@@ -218,9 +258,12 @@ TEST_P(Exchange, BrokenFileChangesNoTable)
         else
             writeFile(c.file, good[c.file] + c.line);
         prompter.messages.clear();
+        prompter.progressLog.clear();
         importFiles();
         EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή!")});
         EXPECT_TRUE(prompter.errors.isEmpty());
+        // A file that does not read stops the import before its progress begins.
+        EXPECT_TRUE(prompter.progressLog.isEmpty() || prompter.progressLog.last() == QLatin1String("end"));
         EXPECT_EQ(dumpAll(), before);
         EXPECT_EQ(win->rooms().findRoom("999"), 0);   // the room table was not reloaded
     }
@@ -253,26 +296,102 @@ TEST_P(Exchange, EmptyFilesEmptyTheirTables)
     EXPECT_EQ(contents().mid(0, departures + 1), exported.mid(0, departures + 1));
 }
 
+// More lines than one statement takes, and than one step of the progress:
+// every line arrives once, in its order.
+TEST_P(Exchange, ManyLinesArriveWhole)
+{
+    startProgram();
+    const int lines = 1001;
+    QByteArray cleaning;
+    for (int i = 0; i < lines; ++i)
+        cleaning += QStringLiteral("101,%1,%2/6/24,σημ %3\r\n").arg(i % 16).arg(1 + i % 30).arg(i).toUtf8();
+    writeFile("Rooms.txt", "101,2,2,8/6/24,13/6/24,FALSE,TRUE\r\n");
+    writeFile("Tersolins.txt", cleaning);
+    writeFile("Departures.txt", QByteArray());
+    writeFile("Archive.txt", QByteArray());
+
+    importFiles();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εισαγωγή!")});
+    EXPECT_EQ(prompter.progressLog, (QStringList{"Εισαγωγή αρχείου|1002", "1000", "1002", "end"}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), lines);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT cleaning_note) FROM cleaning").toInt(), lines);
+    exportFiles();
+    EXPECT_EQ(readFile("Tersolins.txt"), cleaning);
+}
+
 TEST_P(Exchange, DateThatCannotReadBackStopsTheExport)
 {
     seed();
     startProgram();
-    // A two-digit year reads back in 1950-2049, and 30/12/99 is the free room's day 0.
-    for (const QDate &date : {QDate(2060, 1, 1), QDate(1999, 12, 30)}) {
-        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+    // A two-digit year reads back in 1950-2049, and 30/12/99 is the free room's
+    // day 0; a day count that no date holds is named by its number.
+    const struct { double day; const char *shown; } cases[] = {
+        {DateValue::fromDate(QDate(2060, 1, 1)), "2060-01-01"},
+        {DateValue::fromDate(QDate(1999, 12, 30)), "1999-12-30"},
+        {3e9, "3000000000"},
+        {1e300, "1e+300"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
         db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('101', 1, :d)",
-                     {{"d", DateValue::fromDate(date)}});
+                     {{"d", c.day}});
         prompter.errors.clear();
         exportFiles();
         EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Η ημερομηνία %1 του πίνακα archive δεν γράφεται στη "
                                                               "σύντομη μορφή ημερομηνίας του συστήματος ώστε να "
                                                               "διαβάζεται ξανά ίδια. Δεν έγινε η εξαγωγή.")
-                                                   .arg(date.toString(Qt::ISODate))});
+                                                   .arg(QLatin1String(c.shown))});
         EXPECT_TRUE(prompter.messages.isEmpty());
         for (const char *name : FileNames)
             EXPECT_FALSE(QFile::exists(name)) << name;
-        db().execute("DELETE FROM archive WHERE cleaning_date = :d", {{"d", DateValue::fromDate(date)}});
+        db().execute("DELETE FROM archive WHERE cleaning_date = :d", {{"d", c.day}});
     }
+}
+
+// The export's files on a disk that fills up half-way: the old files stay as
+// they were, nothing else is left behind, and the message names the file and
+// the system's reason.
+TEST_P(Exchange, FullDiskLeavesTheOldFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a 2 MB tmpfs as a full disk needs root";
+    bookRoom("101", today - 2, today + 3);
+    fillCleaning(db(), 30000);
+    startProgram();
+    const QString disk = path("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=2m", "tmpfs", disk}) != 0)
+        GTEST_SKIP() << "mount -t tmpfs failed";
+    struct Unmount {
+        QString dir, back;
+        ~Unmount()
+        {
+            QDir::setCurrent(back);
+            QProcess::execute("umount", {dir});
+        }
+    } unmount{disk, QDir::currentPath()};
+    const QMap<QString, QByteArray> old = oldFiles();
+    for (auto it = old.cbegin(); it != old.cend(); ++it)
+        writeFile("disk/" + it.key(), it.value());
+    QDir::setCurrent(disk);
+
+    exportFiles();
+    EXPECT_EQ(prompter.errors, QStringList{"Tersolins.txt: No space left on device"});
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    for (auto it = old.cbegin(); it != old.cend(); ++it)
+        EXPECT_EQ(readFile("disk/" + it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(filesIn(disk), (QStringList{"Archive.txt", "Departures.txt", "Rooms.txt", "Tersolins.txt"}));
+    EXPECT_EQ(prompter.progressLog.last(), QStringLiteral("end"));
+
+    // Nothing of the failed export holds space: an export that fits replaces all four.
+    db().executeRaw("DELETE FROM cleaning WHERE cleaning_date > 45310");
+    prompter.errors.clear();
+    exportFiles();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εξαγωγή")});
+    EXPECT_TRUE(readFile("disk/Rooms.txt").startsWith("101,2,2,"));
+    EXPECT_EQ(readFile("disk/Tersolins.txt").count("\r\n"), scalar("SELECT COUNT(*) FROM cleaning").toInt());
+    EXPECT_EQ(filesIn(disk), (QStringList{"Archive.txt", "Departures.txt", "Rooms.txt", "Tersolins.txt"}));
 }
 
 TEST_P(Exchange, EnglishTexts)
@@ -329,4 +448,87 @@ TEST(ExchangeFormat, LinesAndFieldsAreReadAsWritten)
     EXPECT_EQ(line, QStringLiteral("5,1,1/6/24,a") + LowComma + QStringLiteral("b c d"));
     EXPECT_EQ(TableExchange::parseLine(TableExchange::tables()[1], line).last().toString(),
               QStringLiteral("a") + LowComma + QStringLiteral("b c d"));
+}
+
+// An export killed before all four files are written leaves the old files
+// whole; one that runs to its end replaces all four.
+class ExportKilled : public TempDirTest {};
+
+TEST_F(ExportKilled, OldFilesStayWhole)
+{
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    {
+        Database db(QStringLiteral("export-killed"));
+        openSqlite(db);
+        db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
+        fillCleaning(db, 30000);
+    }
+    const QMap<QString, QByteArray> old = oldFiles();
+    QStringList expectedFiles = old.keys();
+    expectedFiles << QStringLiteral("tersolins.db");
+    expectedFiles.sort();
+
+    const struct { const char *why; int step; } cases[] = {
+        {"after the first table is read", 1},
+        {"after the four files are written, before any replaces its old file", 5},
+        {"never: the export ends", 99},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        for (auto it = old.cbegin(); it != old.cend(); ++it)
+            writeFile(it.key(), it.value());
+        QProcess helper;
+        helper.setWorkingDirectory(QDir::currentPath());
+        helper.start(QStringLiteral(EXPORT_HELPER), {"tersolins.db", QString::number(c.step)});
+        ASSERT_TRUE(helper.waitForStarted());
+        QByteArray said;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            said += helper.readAllStandardOutput();
+            return said.contains('\n') || helper.state() == QProcess::NotRunning;
+        }, 60000));
+        helper.kill();
+        helper.waitForFinished();
+        EXPECT_EQ(filesIn(QDir::currentPath()), expectedFiles);
+        if (c.step < 99) {
+            EXPECT_TRUE(said.startsWith("stopped")) << said.constData();
+            for (auto it = old.cbegin(); it != old.cend(); ++it)
+                EXPECT_EQ(readFile(it.key()), it.value()) << it.key().toStdString();
+        } else {
+            EXPECT_EQ(said, QByteArray("exported\n"));
+            EXPECT_TRUE(readFile("Rooms.txt").startsWith("101,2,2,"));
+            EXPECT_EQ(readFile("Tersolins.txt").count("\r\n"), 30000);
+            EXPECT_EQ(readFile("Archive.txt"), QByteArray());
+        }
+    }
+}
+
+// The real progress: a modal dialog without a cancel button that neither
+// Escape nor the close button ends, and events flow while it shows.
+TEST(ExchangeProgress, DialogIsModalAndCannotBeClosed)
+{
+    QWidget window;
+    window.show();
+    DialogProgress progress(0);
+    progress.begin(QStringLiteral("Εισαγωγή αρχείου"), 10);
+    bool ran = false;
+    QTimer::singleShot(0, [&] { ran = true; });
+    progress.advance(3);
+    QProgressDialog *dialog = progress.dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(dialog->findChild<QPushButton *>(), nullptr);
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Εισαγωγή αρχείου"));
+    EXPECT_EQ(dialog->value(), 3);
+
+    dialog->close();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    progress.advance(4);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+
+    progress.end();
+    EXPECT_EQ(progress.dialog(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

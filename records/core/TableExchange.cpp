@@ -1,13 +1,19 @@
 #include "TableExchange.h"
+#include "BatchInsert.h"
 #include "Database.h"
 #include "DateValue.h"
 #include "Globals.h"
 #include "Transaction.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringDecoder>
+
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -31,18 +37,23 @@ QString travellingText(const QVariant &value)
 
 // The date that the export writes for day 0 (a free room) reads back as day 0,
 // also where the short format's two-digit year would make it 30/12/1999.
-bool readDate(const QString &field, double &value)
+bool readDate(const QString &field, const QString &dayZero, double &value)
 {
-    if (field.trimmed() == DateValue::shortDateText(0)) {
+    if (field.trimmed() == dayZero) {
         value = 0;
         return true;
     }
     return DateValue::parseShortDate(field, value);
 }
 
+// Far beyond any year that a date format writes; keeps the conversion to a
+// calendar day away from counts that no date can hold.
+const double LargestDayCount = 3e6;
+
 QString unwritableDateMessage(double value, const char *table)
 {
-    const QString date = DateValue::toDate(value).toString(Qt::ISODate);
+    const bool calendarDay = std::isfinite(value) && std::abs(value) < LargestDayCount && DateValue::toDate(value).isValid();
+    const QString date = calendarDay ? DateValue::toDate(value).toString(Qt::ISODate) : QString::number(value, 'g', 15);
     return Globals::IsGreek()
         ? QStringLiteral("Η ημερομηνία %1 του πίνακα %2 δεν γράφεται στη σύντομη μορφή ημερομηνίας "
                          "του συστήματος ώστε να διαβάζεται ξανά ίδια. Δεν έγινε η εξαγωγή.").arg(date, QLatin1String(table))
@@ -50,50 +61,130 @@ QString unwritableDateMessage(double value, const char *table)
                          "so that it reads back the same. The files were not exported.").arg(date, QLatin1String(table));
 }
 
-QString formatField(Kind kind, const QVariant &value, const char *table)
-{
-    switch (kind) {
-    case Kind::Text:
-        return travellingText(value);
-    case Kind::Number:
-        return QString::number(value.isNull() ? 0 : value.toInt());
-    case Kind::Flag:
-        return value.toDouble() != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    case Kind::Date: {
-        const double day = value.isNull() ? 0 : value.toDouble();
+// Writes the lines of the files. Dates repeat over thousands of rows, so each
+// day is formatted and checked once.
+class LineWriter {
+public:
+    void append(QString &out, Kind kind, const QVariant &value, const char *table)
+    {
+        switch (kind) {
+        case Kind::Text: {
+            const QString text = value.toString();
+            const bool plain = !text.contains(Comma) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+            out += plain ? text : travellingText(value);
+            return;
+        }
+        case Kind::Number:
+            out += QString::number(value.isNull() ? 0 : value.toInt());
+            return;
+        case Kind::Flag:
+            out += value.toDouble() != 0 ? QLatin1String("TRUE") : QLatin1String("FALSE");
+            return;
+        case Kind::Date:
+            out += dateText(value.isNull() ? 0 : value.toDouble(), table);
+            return;
+        }
+    }
+
+private:
+    const QString &dateText(double day, const char *table)
+    {
+        if (!std::isfinite(day) || std::abs(day) >= LargestDayCount)
+            throw AppError(unwritableDateMessage(day, table));
+        const qint64 whole = DateValue::wholeDays(day);
+        auto it = m_dates.constFind(whole);
+        if (it != m_dates.constEnd())
+            return it.value();
         const QString text = DateValue::shortDateText(day);
         double back = -1;
-        if (!readDate(text, back) || back != DateValue::wholeDays(day))
+        if (!DateValue::toDate(day).isValid() || !readDate(text, m_dayZero, back) || back != whole)
             throw AppError(unwritableDateMessage(day, table));
-        return text;
+        return m_dates.insert(whole, text).value();
     }
+
+    const QString m_dayZero = DateValue::shortDateText(0);
+    QHash<qint64, QString> m_dates;
+};
+
+// Reads the fields of the lines; a date text is read once per file.
+class LineReader {
+public:
+    QVariant read(Kind kind, const QString &field)
+    {
+        switch (kind) {
+        case Kind::Text:
+            return field;
+        case Kind::Number: {
+            bool ok = false;
+            const qint32 number = field.toInt(&ok, 10);
+            if (!ok || field.front().isSpace() || field.back().isSpace())
+                throw ImportError(QStringLiteral("\"%1\" is not a whole number").arg(field));
+            return number;
+        }
+        case Kind::Flag:
+            return qint32(field == QLatin1String("TRUE") ? 1 : 0);
+        case Kind::Date: {
+            auto it = m_dates.constFind(field);
+            if (it != m_dates.constEnd())
+                return it.value();
+            double day = 0;
+            if (!readDate(field, m_dayZero, day))
+                throw ImportError(QStringLiteral("\"%1\" is not a date in the short date format").arg(field));
+            m_dates.insert(field, day);
+            return day;
+        }
+        }
+        return QVariant();
     }
-    return QString();
+
+    QVariantList line(const TableExchange::TableFile &file, const QString &line)
+    {
+        // A line short of fields would repeat its last one into the missing ones.
+        if (line.count(Comma) < file.fields.size() - 1)
+            throw ImportError(QStringLiteral("the line has fewer than %1 fields").arg(file.fields.size()));
+        QString L = line;
+        QVariantList values;
+        values.reserve(file.fields.size());
+        for (const TableExchange::Field &field : file.fields) {
+            try {
+                values << read(field.kind, TableExchange::NextField(L));
+            } catch (const ImportError &e) {
+                throw ImportError(QStringLiteral("%1: %2").arg(QLatin1String(field.column), e.message()));
+            }
+        }
+        return values;
+    }
+
+private:
+    const QString m_dayZero = DateValue::shortDateText(0);
+    QHash<QString, double> m_dates;
+};
+
+QStringList columnsOf(const TableExchange::TableFile &file)
+{
+    QStringList columns;
+    for (const TableExchange::Field &field : file.fields)
+        columns << QLatin1String(field.column);
+    return columns;
 }
 
-QVariant readField(Kind kind, const QString &field)
+// A write that the disk cuts short takes what fits without an error; the next
+// write of the rest then fails with the system's reason (a full disk), which
+// errorString() gives.
+bool writeAll(QFileDevice &out, const QByteArray &bytes)
 {
-    switch (kind) {
-    case Kind::Text:
-        return field;
-    case Kind::Number: {
-        bool ok = false;
-        const qint32 number = field.toInt(&ok, 10);
-        if (!ok || field != field.trimmed())
-            throw ImportError(QStringLiteral("\"%1\" is not a whole number").arg(field));
-        return number;
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = out.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            return false;
+        written += n;
     }
-    case Kind::Flag:
-        return qint32(field == QLatin1String("TRUE") ? 1 : 0);
-    case Kind::Date: {
-        double day = 0;
-        if (!readDate(field, day))
-            throw ImportError(QStringLiteral("\"%1\" is not a date in the short date format").arg(field));
-        return day;
-    }
-    }
-    return QVariant();
+    return true;
 }
+
+// Reports progress every so many rows: often enough to keep the window painted.
+const int RowsPerStep = 1000;
 
 }
 
@@ -104,60 +195,80 @@ const QVector<TableExchange::TableFile> &TableExchange::tables()
          {{"room_number", Kind::Text}, {"room_pax", Kind::Number}, {"book_pax", Kind::Number},
           {"arrival", Kind::Date}, {"departure", Kind::Date}, {"book_baby", Kind::Flag}, {"double_bed", Kind::Flag}},
          QStringLiteral("SELECT room_number, room_pax, book_pax, arrival, departure, book_baby, double_bed "
-                        "FROM rooms ORDER BY LENGTH( room_number ), room_number"),
-         QStringLiteral("INSERT INTO rooms ( room_number, room_pax, book_pax, arrival, departure, book_baby, double_bed ) "
-                        "VALUES ( :room_number, :room_pax, :book_pax, :arrival, :departure, :book_baby, :double_bed )")},
+                        "FROM rooms ORDER BY LENGTH( room_number ), room_number")},
         {"cleaning", "Tersolins.txt",
          {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date},
           {"cleaning_note", Kind::Text}},
-         QStringLiteral("SELECT room_number, cleaning_action, cleaning_date, cleaning_note FROM cleaning ORDER BY action_id"),
-         QStringLiteral("INSERT INTO cleaning ( room_number, cleaning_action, cleaning_date, cleaning_note ) "
-                        "VALUES ( :room_number, :cleaning_action, :cleaning_date, :cleaning_note )")},
+         QStringLiteral("SELECT room_number, cleaning_action, cleaning_date, cleaning_note FROM cleaning ORDER BY action_id")},
         {"departures", "Departures.txt",
          {{"room_number", Kind::Text}, {"departure", Kind::Date}},
-         QStringLiteral("SELECT room_number, departure FROM departures"),
-         QStringLiteral("INSERT INTO departures ( room_number, departure ) VALUES ( :room_number, :departure )")},
+         QStringLiteral("SELECT room_number, departure FROM departures")},
         {"archive", "Archive.txt",
          {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date}},
-         QStringLiteral("SELECT room_number, cleaning_action, cleaning_date FROM archive"),
-         QStringLiteral("INSERT INTO archive ( room_number, cleaning_action, cleaning_date ) "
-                        "VALUES ( :room_number, :cleaning_action, :cleaning_date )")},
+         QStringLiteral("SELECT room_number, cleaning_action, cleaning_date FROM archive")},
     };
     return list;
 }
 
 QString TableExchange::formatLine(const TableFile &file, const QVariantList &values)
 {
-    QStringList fields;
-    for (int i = 0; i < file.fields.size(); ++i)
-        fields << formatField(file.fields[i].kind, values.value(i), file.table);
-    return fields.join(Comma);
-}
-
-QByteArray TableExchange::exportTable(Database &db, const TableFile &file)
-{
-    QByteArray bytes;
-    QSqlQuery q = db.exec(file.select);
-    while (q.next()) {
-        QVariantList values;
-        for (int i = 0; i < file.fields.size(); ++i)
-            values << q.value(i);
-        bytes += (formatLine(file, values) + LineEnd).toUtf8();
+    LineWriter writer;
+    QString line;
+    for (int i = 0; i < file.fields.size(); ++i) {
+        if (i > 0)
+            line += Comma;
+        writer.append(line, file.fields[i].kind, values.value(i), file.table);
     }
-    return bytes;
+    return line;
 }
 
-void TableExchange::exportFiles(Database &db)
+QByteArray TableExchange::exportTable(Database &db, const TableFile &file, const std::function<void()> &everyStep)
 {
+    LineWriter writer;
+    QString text;
+    QSqlQuery q = db.exec(file.select);
+    const int count = file.fields.size();
+    for (int row = 1; q.next(); ++row) {
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                text += Comma;
+            writer.append(text, file.fields[i].kind, q.value(i), file.table);
+        }
+        text += LineEnd;
+        if (row % RowsPerStep == 0 && everyStep)
+            everyStep();
+    }
+    return text.toUtf8();
+}
+
+void TableExchange::exportFiles(Database &db, Progress &progress)
+{
+    // Steps: the four tables read, then the four files written.
+    const int steps = tables().size() + 1;
+    ProgressScope scope(progress, exportProgressText(), steps);
     QVector<QByteArray> contents;
-    for (const TableFile &file : tables())
-        contents << exportTable(db, file);
+    for (const TableFile &file : tables()) {
+        const int done = contents.size();
+        contents << exportTable(db, file, [&] { scope.advance(done); });
+        scope.advance(contents.size());
+    }
+
+    // Each file goes to a temporary file of its own beside it; the four replace
+    // the old files only once all four are written, so that a full disk or a
+    // failing write leaves the old files as they were, and the temporaries go
+    // with the QSaveFile objects that are not committed.
+    std::vector<std::unique_ptr<QSaveFile>> outs;
     for (int i = 0; i < tables().size(); ++i) {
         const QString name = QLatin1String(tables()[i].fileName);
-        QSaveFile out(name);
-        if (!out.open(QIODevice::WriteOnly) || out.write(contents[i]) != contents[i].size() || !out.commit())
+        outs.push_back(std::make_unique<QSaveFile>(name));
+        QSaveFile &out = *outs.back();
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(out, contents[i]))
             throw AppError(QStringLiteral("%1: %2").arg(name, out.errorString()));
     }
+    scope.advance(steps);
+    for (std::unique_ptr<QSaveFile> &out : outs)
+        if (!out->commit())
+            throw AppError(QStringLiteral("%1: %2").arg(out->fileName(), out->errorString()));
 }
 
 QString TableExchange::NextField(QString &L)
@@ -172,19 +283,7 @@ QString TableExchange::NextField(QString &L)
 
 QVariantList TableExchange::parseLine(const TableFile &file, const QString &line)
 {
-    // A line short of fields would repeat its last one into the missing ones.
-    if (line.count(Comma) < file.fields.size() - 1)
-        throw ImportError(QStringLiteral("the line has fewer than %1 fields").arg(file.fields.size()));
-    QString L = line;
-    QVariantList values;
-    for (const Field &field : file.fields) {
-        try {
-            values << readField(field.kind, NextField(L));
-        } catch (const ImportError &e) {
-            throw ImportError(QStringLiteral("%1: %2").arg(QLatin1String(field.column), e.message()));
-        }
-    }
-    return values;
+    return LineReader().line(file, line);
 }
 
 TableExchange::Rows TableExchange::parseFile(const TableFile &file, const QByteArray &bytes)
@@ -195,13 +294,14 @@ TableExchange::Rows TableExchange::parseFile(const TableFile &file, const QByteA
         throw ImportError(QStringLiteral("%1: not UTF-8 text").arg(QLatin1String(file.fileName)));
 
     Rows rows;
+    LineReader reader;
     int lineNumber = 0;
     auto take = [&](const QString &line) {
         ++lineNumber;
         if (line.isEmpty())
             return;
         try {
-            rows << parseLine(file, line);
+            rows << reader.line(file, line);
         } catch (const ImportError &e) {
             throw ImportError(QStringLiteral("%1, line %2, %3").arg(QLatin1String(file.fileName)).arg(lineNumber).arg(e.message()));
         }
@@ -235,21 +335,38 @@ TableExchange::Contents TableExchange::readFiles()
     return contents;
 }
 
-void TableExchange::replaceTables(Database &db, const Contents &contents)
+void TableExchange::replaceTables(Database &db, const Contents &contents, Progress &progress)
 {
+    int steps = 0;
+    for (const Rows &rows : contents)
+        steps += rows.size();
+    ProgressScope scope(progress, importProgressText(), steps);
+    int done = 0;
     inTransaction(db, [&] {
         for (int t = 0; t < tables().size(); ++t) {
             const TableFile &file = tables()[t];
             // Emptied inside the transaction, so that a failure gives the rows back on MySQL too.
             db.emptyTable(file.table, Database::Emptying::Undoable);
+            BatchInsert insert(db, file.table, columnsOf(file));
             for (const QVariantList &row : contents.value(t)) {
-                QVector<SqlParam> params;
-                for (int i = 0; i < file.fields.size(); ++i)
-                    params.append({file.fields[i].column, row.value(i)});
-                db.execute(file.insert, params);
+                insert.add(row);
+                if (++done % RowsPerStep == 0)
+                    scope.advance(done);
             }
+            insert.finish();
         }
     });
+    scope.advance(steps);
+}
+
+QString TableExchange::exportProgressText()
+{
+    return Globals::IsGreek() ? QStringLiteral("Εξαγωγή αρχείου") : QStringLiteral("Export file");
+}
+
+QString TableExchange::importProgressText()
+{
+    return Globals::IsGreek() ? QStringLiteral("Εισαγωγή αρχείου") : QStringLiteral("Import file");
 }
 
 QString TableExchange::exportedMessage()

@@ -1,10 +1,12 @@
 #pragma once
 #include "AppError.h"
+#include "Progress.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
+#include <functional>
 
 class Database;
 
@@ -18,13 +20,14 @@ public:
 // The four tables as text files in the current directory, one per table: UTF-8,
 // one row per line ending in CR LF, fields joined by "," without header or
 // quoting, dates in the system's short date format, flags "TRUE"/"FALSE".
-// The export writes them; the import reads and checks all four before it
-// replaces the tables, so that a bad file changes nothing.
+// The export writes them and replaces the old files only once all four are
+// written; the import reads and checks all four before it replaces the tables,
+// so that a bad file changes nothing.
 class TableExchange {
 public:
     enum class FieldKind { Text, Number, Date, Flag };
     struct Field {
-        const char *column;   // also the name of its parameter in the insert statement
+        const char *column;
         FieldKind kind;
     };
     struct TableFile {
@@ -32,7 +35,6 @@ public:
         const char *fileName;
         QVector<Field> fields;   // in the order of a line
         QString select;
-        QString insert;
     };
     // rooms, cleaning, departures, archive: the order of export and import.
     static const QVector<TableFile> &tables();
@@ -41,11 +43,13 @@ public:
     using Rows = QVector<QVariantList>;
     using Contents = QVector<Rows>;
 
-    // Export: the bytes of one table's file.
-    static QByteArray exportTable(Database &db, const TableFile &file);
-    // Writes the four files. Every file is built before the first is written, so
-    // that a row that cannot be written leaves the files as they were.
-    static void exportFiles(Database &db);
+    // Export: the bytes of one table's file; everyStep is called every thousand rows.
+    static QByteArray exportTable(Database &db, const TableFile &file, const std::function<void()> &everyStep = {});
+    // Writes the four files. Every file is built, and written to a temporary file,
+    // before the first old file is replaced, so that a row that cannot be written
+    // or a full disk leaves the old files as they were. A failing write throws
+    // AppError with the file's name and the system's reason.
+    static void exportFiles(Database &db, Progress &progress = Progress::none());
     // One line without its line end. A "," or a line break cannot travel in a
     // text field: a line break becomes a blank and a "," the low comma U+201A,
     // which reads as a comma. A date that would not read back as the same day
@@ -61,11 +65,18 @@ public:
     static Rows parseFile(const TableFile &file, const QByteArray &bytes);
     // Reads and checks the four files of the current directory.
     static Contents readFiles();
-    // Empties the four tables and fills them with contents in one transaction;
-    // on any failure everything is rolled back and the error goes on.
-    static void replaceTables(Database &db, const Contents &contents);
-    static void importFiles(Database &db) { replaceTables(db, readFiles()); }
+    // Empties the four tables and fills them with contents in one transaction,
+    // many rows per statement; on any failure everything is rolled back and the
+    // error goes on.
+    static void replaceTables(Database &db, const Contents &contents, Progress &progress = Progress::none());
+    static void importFiles(Database &db, Progress &progress = Progress::none())
+    {
+        replaceTables(db, readFiles(), progress);
+    }
 
+    // What the progress of each says it is doing, in the current language.
+    static QString exportProgressText();
+    static QString importProgressText();
     // The texts of the two menu items, in the current language.
     static QString exportedMessage();
     static QString importCaption();

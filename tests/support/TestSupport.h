@@ -21,6 +21,7 @@ public:
     bool askYesNo(const QString &caption, const QString &text, Kind kind = Kind::Confirmation) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
     int execDialog(QDialog &dialog) override;
+    Progress &progress() override { return m_progress; }
 
     std::deque<bool> yesNoAnswers;                 // empty: answers No
     std::deque<std::optional<QString>> inputAnswers; // nullopt: Cancel; empty queue: Cancel
@@ -33,6 +34,20 @@ public:
     std::vector<Kind> questionKinds;  // the kind of each question, in order
     QStringList inputs;     // "caption|prompt|proposal" of inputQuery
     QStringList dialogs;    // objectName of each modal window
+    // Long work's progress: "text|steps" at its begin, each count it reports, "end".
+    QStringList progressLog;
+
+private:
+    class Recorder : public Progress {
+    public:
+        explicit Recorder(QStringList &log) : m_log(log) {}
+        void begin(const QString &text, int steps) override { m_log << text + QLatin1Char('|') + QString::number(steps); }
+        void advance(int done) override { m_log << QString::number(done); }
+        void end() override { m_log << QStringLiteral("end"); }
+    private:
+        QStringList &m_log;
+    };
+    Recorder m_progress{progressLog};
 };
 
 // Each test runs in a fresh temporary current directory with fresh settings and

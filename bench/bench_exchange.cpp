@@ -1,0 +1,251 @@
+// Export and import of the four tables as text files, 100,000 lines in all,
+// against a bare bulk select and a bare bulk insert of the same rows through the
+// same Qt driver (QSqlQuery, prepared once, one transaction; a row per statement
+// and 200 rows per statement). SQLite always; a
+// MySQL/MariaDB server when TERSOLINS_BENCH_MYSQL=host:port,user,password,db
+// names a scratch database (its four tables are emptied and refilled).
+#include "Database.h"
+#include "Globals.h"
+#include "TableExchange.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+const double FirstDay = 45292;   // 1 January 2024
+// Lines per file: a season's rooms, actions, departures and history, 100,000 lines.
+const int LineCounts[] = {200, 70000, 4800, 25000};
+
+std::map<std::string, std::unique_ptr<Database>> connections;
+std::unique_ptr<QTemporaryDir> workDir;
+
+// The rows of the four tables in the order of TableExchange::tables().
+TableExchange::Contents makeRows()
+{
+    TableExchange::Contents contents(4);
+    const auto room = [](int i) { return QString::number(100 + i % 200); };
+    for (int i = 0; i < LineCounts[0]; ++i)
+        contents[0] << QVariantList{room(i), 2 + i % 3, 2, FirstDay + i % 5, FirstDay + 360 - i % 7, i % 4 == 0 ? 1 : 0, i % 2};
+    for (int i = 0; i < LineCounts[1]; ++i)
+        contents[1] << QVariantList{room(i), i % 16, FirstDay + i / 200,
+                                    i % 17 == 0 ? QStringLiteral("Ζητά επιπλέον πετσέτες") : QStringLiteral("")};
+    for (int i = 0; i < LineCounts[2]; ++i)
+        contents[2] << QVariantList{room(i), FirstDay + i / 20};
+    for (int i = 0; i < LineCounts[3]; ++i)
+        contents[3] << QVariantList{room(i), i % 16, FirstDay - 365 + i / 80};
+    return contents;
+}
+
+const TableExchange::Contents &rows()
+{
+    static const TableExchange::Contents all = makeRows();
+    return all;
+}
+
+QString columnList(const TableExchange::TableFile &file)
+{
+    QStringList columns;
+    for (const auto &field : file.fields)
+        columns << QLatin1String(field.column);
+    return columns.join(QLatin1String(", "));
+}
+
+void exec(QSqlQuery &q)
+{
+    if (!q.exec()) {
+        std::fprintf(stderr, "insert failed: %s\n", qPrintable(q.lastError().text()));
+        std::exit(1);
+    }
+}
+
+// The baselines of the import: the four tables emptied and filled with the same
+// rows in one transaction, through INSERT statements of `batch` rows each,
+// prepared once (the rows left over in one more statement).
+void bareInsert(Database &db, int batch)
+{
+    db.transaction();
+    for (int t = 0; t < 4; ++t) {
+        const auto &file = TableExchange::tables()[t];
+        db.executeRaw(QStringLiteral("DELETE FROM ") + QLatin1String(file.table));
+        const int n = file.fields.size();
+        const auto statement = [&](int count) {
+            QStringList marks;
+            for (int i = 0; i < n; ++i)
+                marks << QStringLiteral("?");
+            QStringList tuples;
+            for (int r = 0; r < count; ++r)
+                tuples << QStringLiteral("( ") + marks.join(QLatin1String(", ")) + QStringLiteral(" )");
+            return QStringLiteral("INSERT INTO %1 ( %2 ) VALUES %3")
+                .arg(QLatin1String(file.table), columnList(file), tuples.join(QLatin1String(", ")));
+        };
+        const TableExchange::Rows &all = rows()[t];
+        QSqlQuery q(db.db());
+        q.prepare(statement(batch));
+        int r = 0;
+        for (; r + batch <= all.size(); r += batch) {
+            for (int k = 0; k < batch; ++k)
+                for (int i = 0; i < n; ++i)
+                    q.bindValue(k * n + i, all[r + k][i]);
+            exec(q);
+        }
+        if (r < all.size()) {
+            QSqlQuery rest(db.db());
+            rest.prepare(statement(all.size() - r));
+            for (int k = 0; r + k < all.size(); ++k)
+                for (int i = 0; i < n; ++i)
+                    rest.bindValue(k * n + i, all[r + k][i]);
+            exec(rest);
+        }
+    }
+    db.commit();
+}
+
+// The baseline of the export: every row of the four tables read through a
+// forward-only query, each value taken as a QVariant.
+qint64 bareSelect(Database &db)
+{
+    qint64 count = 0;
+    for (const auto &file : TableExchange::tables()) {
+        QSqlQuery q(db.db());
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT %1 FROM %2").arg(columnList(file), QLatin1String(file.table)));
+        while (q.next())
+            for (int i = 0; i < file.fields.size(); ++i)
+                count += q.value(i).isValid();
+    }
+    return count;
+}
+
+Database &connection(const std::string &engine)
+{
+    return *connections.at(engine);
+}
+
+void BM_Import(benchmark::State &state, const std::string &engine)
+{
+    Database &db = connection(engine);
+    for (auto _ : state)
+        TableExchange::importFiles(db);
+    state.counters["lines"] = 100000;
+}
+
+// batch 1: a statement per row; more: as many rows per statement.
+void BM_BareInsert(benchmark::State &state, const std::string &engine, int batch)
+{
+    Database &db = connection(engine);
+    for (auto _ : state)
+        bareInsert(db, batch);
+}
+
+void BM_Export(benchmark::State &state, const std::string &engine)
+{
+    Database &db = connection(engine);
+    for (auto _ : state)
+        TableExchange::exportFiles(db);
+    state.counters["lines"] = 100000;
+}
+
+void BM_BareSelect(benchmark::State &state, const std::string &engine)
+{
+    Database &db = connection(engine);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareSelect(db));
+}
+
+void registerEngine(const std::string &engine)
+{
+    benchmark::RegisterBenchmark(("BM_BareInsert/" + engine).c_str(), BM_BareInsert, engine, 1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_BareInsertBatched/" + engine).c_str(), BM_BareInsert, engine, 200)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Import/" + engine).c_str(), BM_Import, engine)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_BareSelect/" + engine).c_str(), BM_BareSelect, engine)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_Export/" + engine).c_str(), BM_Export, engine)->Unit(benchmark::kMillisecond);
+}
+
+// TERSOLINS_BENCH_MYSQL=host:port,user,password,db: the database must hold the
+// program's four tables (the program's MySQL set-up makes them).
+bool openMySql()
+{
+    const QStringList parts = qEnvironmentVariable("TERSOLINS_BENCH_MYSQL").split(QLatin1Char(','));
+    if (parts.size() != 4) {
+        std::printf("MySQL cases skipped: set TERSOLINS_BENCH_MYSQL=host:port,user,password,db\n");
+        return false;
+    }
+    auto db = std::make_unique<Database>(QStringLiteral("bench-mysql"));
+    try {
+        db->open(QStringLiteral("MySQL"), parts[0], parts[1], parts[2], parts[3]);
+    } catch (const AppError &e) {
+        std::printf("MySQL cases skipped: %s\n", qPrintable(e.message()));
+        return false;
+    }
+    connections["MySQL"] = std::move(db);
+    return true;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    // The files carry dates in the short date format; pin one that reads back.
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    Globals::Language = QStringLiteral("Greek");
+
+    workDir = std::make_unique<QTemporaryDir>();
+    QDir::setCurrent(workDir->path());
+    auto sqlite = std::make_unique<Database>(QStringLiteral("bench-sqlite"));
+    sqlite->open(QStringLiteral("SQLite"), QString(), QString(), QString(), workDir->filePath(QStringLiteral("tersolins.db")));
+    connections["SQLite"] = std::move(sqlite);
+    openMySql();
+
+    for (auto &c : connections) {
+        // Rows in the tables for the export, and files for the import.
+        bareInsert(*c.second, 200);
+        TableExchange::exportFiles(*c.second);
+        registerEngine(c.first);
+    }
+    std::printf("data: 100000 lines (%d rooms, %d actions, %d departures, %d history rows)\n",
+                LineCounts[0], LineCounts[1], LineCounts[2], LineCounts[3]);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto &c : connections) {
+        const std::string &e = c.first;
+        const auto ratio = [&](const char *work, const char *bare) {
+            const auto w = reporter.times.find(std::string(work) + "/" + e);
+            const auto b = reporter.times.find(std::string(bare) + "/" + e);
+            if (w != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+                std::printf("%s/%s / %s = %.2f\n", work, e.c_str(), bare, w->second / b->second);
+        };
+        ratio("BM_Import", "BM_BareInsert");
+        ratio("BM_Import", "BM_BareInsertBatched");
+        ratio("BM_Export", "BM_BareSelect");
+    }
+    connections.clear();
+    benchmark::Shutdown();
+    return 0;
+}
