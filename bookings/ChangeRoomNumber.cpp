@@ -1,7 +1,7 @@
 #include "ChangeRoomNumber.h"
 #include "BookingTexts.h"
 #include "Globals.h"
-#include "RoomChange.h"
+#include "RoomsTable.h"
 #include "ui_ChangeRoomNumber.h"
 
 TfrmChangeRoomNumber *frmChangeRoomNumber = nullptr;
@@ -27,6 +27,14 @@ TfrmChangeRoomNumber::~TfrmChangeRoomNumber()
     delete ui;
 }
 
+std::optional<QString> TfrmChangeRoomNumber::chooseFor(const QString &from)
+{
+    FRoomNumber = from;
+    if (showModal() != QDialog::Accepted)
+        return std::nullopt;
+    return FRoomNumber;
+}
+
 void TfrmChangeRoomNumber::FormCreate()
 {
     const bool greek = Globals::IsGreek();
@@ -37,7 +45,7 @@ void TfrmChangeRoomNumber::FormCreate()
 bool TfrmChangeRoomNumber::FormShow()
 {
     ui->dblupRooms->clear();
-    ui->dblupRooms->addItems(RoomChange::freeRooms(m_conn));
+    ui->dblupRooms->addItems(RoomsTable(m_conn).freeRooms());
     if (ui->dblupRooms->count() == 0)
         return false;
     ui->dblupRooms->setCurrentIndex(0);

@@ -1,6 +1,8 @@
 #pragma once
 #include "LastingDialog.h"
 
+#include <optional>
+
 class Database;
 namespace Ui { class TfrmChangeRoomNumber; }
 
@@ -14,6 +16,10 @@ public:
     ~TfrmChangeRoomNumber() override;
 
     QString FRoomNumber;   // in: the room left; out: the room chosen
+
+    // The room chosen to move the stay of room from to; nothing when the dialog
+    // was not accepted.
+    std::optional<QString> chooseFor(const QString &from);
 
     void FormCreate();
     void btnOKClick();

@@ -1,8 +1,10 @@
 #include "Dates.h"
 #include "BookingRules.h"
 #include "BookingTexts.h"
+#include "Bookings.h"
 #include "Globals.h"
 #include "Prompts.h"
+#include "RoomsTable.h"
 #include "ui_Dates.h"
 
 #include <QSignalBlocker>
@@ -38,6 +40,41 @@ TfrmDates::~TfrmDates()
     delete ui;
 }
 
+std::optional<TRoomData> TfrmDates::newBooking(double today)
+{
+    FArrivalDate = today;
+    FDays = 7;
+    FIsChange = false;
+    FRoomNumber.clear();
+    return entered();
+}
+
+std::optional<TRoomData> TfrmDates::changeBooking(const TRoomData &booking)
+{
+    FArrivalDate = booking.Arrival;
+    FDays = Bookings::days(booking);
+    FIsChange = true;
+    FRoomNumber = booking.RoomNumber;
+    FPax = booking.BookPax;
+    FBaby = booking.BookBaby;
+    FDoubleBed = booking.DoubleBed;
+    return entered();
+}
+
+std::optional<TRoomData> TfrmDates::entered()
+{
+    if (showModal() != QDialog::Accepted)
+        return std::nullopt;
+    TRoomData booking;
+    booking.RoomNumber = FRoomNumber;
+    booking.Arrival = FArrivalDate;
+    booking.Departure = FArrivalDate + FDays;
+    booking.BookPax = FPax;
+    booking.BookBaby = FBaby;
+    booking.DoubleBed = FDoubleBed;
+    return booking;
+}
+
 void TfrmDates::FormCreate()
 {
     const BookingTexts::DatesLabels l = BookingTexts::datesLabels(Globals::IsGreek());
@@ -55,7 +92,7 @@ bool TfrmDates::FormShow()
     {
         const QSignalBlocker quiet(ui->dblupRooms);
         ui->dblupRooms->clear();
-        ui->dblupRooms->addItems(BookingRules::freeRooms(m_conn));
+        ui->dblupRooms->addItems(RoomsTable(m_conn).freeRooms());
     }
     ui->dtpArrival->setDay(FArrivalDate);
     setDays(FDays);
@@ -108,7 +145,7 @@ void TfrmDates::dtpDepartureChange()
 
 void TfrmDates::dblupRoomsSelect()
 {
-    FPax = BookingRules::roomCapacity(m_conn, ui->dblupRooms->currentText());
+    FPax = RoomsTable(m_conn).capacity(ui->dblupRooms->currentText());
     ui->edPax->setValue(FPax);
     ui->edBaby->setValue(0);
     ui->cbDoubleBed->setChecked(false);

@@ -1,5 +1,8 @@
 #pragma once
+#include "Globals.h"
 #include "LastingDialog.h"
+
+#include <optional>
 
 class Database;
 namespace Ui { class TfrmDates; }
@@ -8,7 +11,7 @@ namespace Ui { class TfrmDates; }
 // stay and departure of one booking. In the new-booking mode the room is chosen
 // from the free rooms; in the change mode the room is fixed and the arrival
 // cannot change. The caller sets the public fields, calls showModal() and reads
-// them back when the result is Accepted. Its labels keep the language of
+// them back when the result is Accepted (newBooking and changeBooking do so). Its labels keep the language of
 // start-up; its title and message follow the current language.
 class TfrmDates : public LastingDialog {
     Q_OBJECT
@@ -23,6 +26,12 @@ public:
     qint32 FPax = 0;
     qint32 FBaby = 0;
     bool FDoubleBed = false;
+
+    // A new booking: arrival today, seven days, the room chosen from the free
+    // ones. Gives the booking entered, or nothing when the dialog was not accepted.
+    std::optional<TRoomData> newBooking(double today);
+    // A change of a room's booking (its arrival stays); as newBooking.
+    std::optional<TRoomData> changeBooking(const TRoomData &booking);
 
     void FormCreate();
     // The days rule: departure = arrival + days (at most 99).
@@ -39,6 +48,7 @@ protected:
 
 private:
     void setDays(int days);
+    std::optional<TRoomData> entered();
 
     Ui::TfrmDates *ui;
     Database &m_conn;

@@ -27,7 +27,7 @@ public:
         endResetModel();
     }
     const RoomsStore::Room &room(int row) const { return m_rooms[row]; }
-    QString numberAt(int row) const { return row >= 0 && row < m_rooms.size() ? m_rooms[row].number : QString(); }
+    QString numberAt(int row) const { return row >= 0 && row < m_rooms.size() ? m_rooms[row].room.RoomNumber : QString(); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -40,7 +40,7 @@ public:
         if (!index.isValid() || index.row() >= m_rooms.size())
             return QVariant();
         if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return m_rooms[index.row()].number;
+            return m_rooms[index.row()].room.RoomNumber;
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         return QVariant();
@@ -78,7 +78,7 @@ public:
             return false;
         if (!m_renumber(index.row(), value.toString()))
             return false;
-        m_rooms[index.row()].number = value.toString().trimmed();
+        m_rooms[index.row()].room.RoomNumber = value.toString().trimmed();
         emit dataChanged(index, index);
         return true;
     }

@@ -43,14 +43,10 @@ void TfrmCleaning::mnFileRoomsClick(QAction *)
 
 void TfrmCleaning::mnArrivalClick(QAction *)
 {
-    frmDates->FArrivalDate = DateValue::today();
-    frmDates->FDays = 7;
-    frmDates->FIsChange = false;
-    frmDates->FRoomNumber.clear();
-    if (frmDates->showModal() != QDialog::Accepted)
+    const std::optional<TRoomData> booking = frmDates->newBooking(DateValue::today());
+    if (!booking)
         return;
-    Bookings::book(UniConn(), frmDates->FRoomNumber, frmDates->FArrivalDate,
-                   frmDates->FArrivalDate + frmDates->FDays, frmDates->FPax, frmDates->FBaby, frmDates->FDoubleBed);
+    Bookings::book(UniConn(), *booking);
     LoadRooms();
     RefreshGrid();
 }
@@ -60,21 +56,11 @@ void TfrmCleaning::mnBookingChangeClick(QAction *)
     const QString room = GetSelectedRoom();
     if (!Bookings::anyBooked(UniConn()))
         return;
-    const Bookings::Booking booking = Bookings::read(UniConn(), room);
-    frmDates->FArrivalDate = booking.arrival;
-    frmDates->FDays = booking.days();
-    frmDates->FIsChange = true;
-    frmDates->FRoomNumber = room;
-    frmDates->FPax = booking.pax;
-    frmDates->FBaby = booking.baby;
-    frmDates->FDoubleBed = booking.doubleBed;
-    if (frmDates->showModal() != QDialog::Accepted)
-        return;
     // The arrival is the booked one: the dialog does not let it change.
-    const double departure = frmDates->FArrivalDate + frmDates->FDays;
-    changeThenRebuild(*this, [&] {
-        Bookings::change(UniConn(), room, departure, frmDates->FPax, frmDates->FBaby, frmDates->FDoubleBed);
-    });
+    const std::optional<TRoomData> booking = frmDates->changeBooking(Bookings::read(UniConn(), room));
+    if (!booking)
+        return;
+    changeThenRebuild(*this, [&] { Bookings::change(UniConn(), *booking); });
 }
 
 void TfrmCleaning::mnCancelArrivalClick(QAction *)
@@ -93,15 +79,15 @@ void TfrmCleaning::mnRoomChangeClick(QAction *)
     const QString from = GetSelectedRoom();
     const int col = grid->Col();
     const int row = grid->Row();
-    const Bookings::Booking stay = Bookings::read(UniConn(), from);
+    const TRoomData stay = Bookings::read(UniConn(), from);
     // Only a booked room has a stay to move.
-    if (!stay.isBooked())
+    if (stay.Arrival <= 0)
         return;
-    frmChangeRoomNumber->FRoomNumber = from;
-    if (frmChangeRoomNumber->showModal() != QDialog::Accepted)
+    const std::optional<QString> to = frmChangeRoomNumber->chooseFor(from);
+    if (!to)
         return;
     // A failed move is rolled back and reported; the board still shows the unchanged data.
-    RoomChange::move(UniConn(), from, frmChangeRoomNumber->FRoomNumber, stay, DateValue::today());
+    RoomChange::move(UniConn(), from, *to, stay, DateValue::today());
     LoadRooms();
     RefreshGrid();
     grid->select(col, row);
@@ -111,7 +97,7 @@ void TfrmCleaning::mnDepartureClick(QAction *)
 {
     const bool greek = Globals::IsGreek();
     const double today = DateValue::today();
-    const QVector<Departures::Due> due = Departures::dueRooms(UniConn(), today);
+    const QVector<TRoomData> due = Departures::dueRooms(UniConn(), today);
     if (due.isEmpty()) {
         Prompts::get().showMessage(BookingTexts::noDepartures(greek));
         return;

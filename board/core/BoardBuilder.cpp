@@ -1,5 +1,6 @@
 #include "BoardBuilder.h"
 #include "BoardModel.h"
+#include "CleaningTable.h"
 #include "Database.h"
 #include "DateValue.h"
 #include "Globals.h"
@@ -16,14 +17,6 @@
 namespace {
 
 const int MaxCellBytes = 20;
-
-// A cleaning row whose room the database no longer holds. Checked against
-// table rooms as it stands now, not against the room table in memory, which
-// may be older than another desk's new room. A note-only row without a note
-// is never deleted by a build.
-const char *const DeleteOrphansSql =
-    "DELETE FROM cleaning WHERE NOT ( cleaning_action = 15 AND cleaning_note = '' ) "
-    "AND NOT EXISTS ( SELECT 1 FROM rooms WHERE rooms.room_number = cleaning.room_number )";
 
 // The day names as the header shows them, cut once per build.
 QStringList headerDayNames()
@@ -133,7 +126,7 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
     }
 
     try {
-        RowCursor q(db, "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning");
+        RowCursor q(db, CleaningTable::SelectAll);
         bool unknownRoom = false;
         std::string room;
         while (q.next()) {
@@ -164,9 +157,11 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
         }
         q.close();
         // Only a row of a room that memory does not know can be an orphan; the
-        // database decides whether it is one, in one statement.
+        // database decides whether it is one, in one statement, against table
+        // rooms as it stands now: the room table in memory may be older than
+        // another desk's new room.
         if (unknownRoom)
-            db.execute(QLatin1String(DeleteOrphansSql));
+            CleaningTable(db).removeOrphans();
     } catch (...) {
         model.endRebuild();
         throw;

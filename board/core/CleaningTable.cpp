@@ -1,9 +1,13 @@
 #include "CleaningTable.h"
 #include "Database.h"
+#include "Globals.h"
+
+const char *const CleaningTable::SelectAll =
+    "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning";
 
 namespace {
 
-const char *const Columns = "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning ";
+const QString Columns = QLatin1String(CleaningTable::SelectAll) + QLatin1Char(' ');
 
 QVector<CleaningRow> readRows(QSqlQuery &q)
 {
@@ -32,7 +36,7 @@ std::optional<CleaningRow> firstRow(QSqlQuery q)
 
 std::optional<CleaningRow> CleaningTable::find(const QString &room, double day)
 {
-    return firstRow(m_db.exec(QLatin1String(Columns) + QStringLiteral(
+    return firstRow(m_db.exec(Columns + QStringLiteral(
         "WHERE ( room_number = :room_number ) AND ( cleaning_date = :cleaning_date )"),
         {{"room_number", room}, {"cleaning_date", day}}));
 }
@@ -81,7 +85,43 @@ void CleaningTable::removeRoomFrom(const QString &room, double day)
 
 QVector<CleaningRow> CleaningTable::notes()
 {
-    QSqlQuery q = m_db.exec(QLatin1String(Columns) + QStringLiteral(
-        "WHERE cleaning_note <> '' ORDER BY cleaning_date, LENGTH( room_number ), room_number"));
+    QSqlQuery q = m_db.exec(Columns + QStringLiteral(
+        "WHERE cleaning_note <> '' ORDER BY cleaning_date, ") + Globals::RoomOrder);
     return readRows(q);
+}
+
+void CleaningTable::insertAction(const QString &room, double day, int action)
+{
+    m_db.execute(QStringLiteral("INSERT INTO cleaning ( room_number, cleaning_date, cleaning_action ) "
+                                "VALUES ( :room_number, :cleaning_date, :cleaning_action )"),
+                 {{"room_number", room}, {"cleaning_date", day}, {"cleaning_action", qint32(action)}});
+}
+
+void CleaningTable::moveRoom(const QString &from, const QString &to)
+{
+    m_db.execute(QStringLiteral("UPDATE cleaning SET room_number = :room_number WHERE room_number = :old_room_number"),
+                 {{"room_number", to}, {"old_room_number", from}});
+}
+
+void CleaningTable::removeOrphans()
+{
+    m_db.execute(QStringLiteral(
+        "DELETE FROM cleaning WHERE NOT ( cleaning_action = 15 AND cleaning_note = '' ) "
+        "AND NOT EXISTS ( SELECT 1 FROM rooms WHERE rooms.room_number = cleaning.room_number )"));
+}
+
+QVector<CleaningRow> CleaningTable::rowsOfDay(double day)
+{
+    QSqlQuery q = m_db.exec(QStringLiteral(
+        "SELECT room_number, cleaning_note FROM cleaning WHERE cleaning_date = :cleaning_date ORDER BY action_id"),
+        {{"cleaning_date", day}});
+    QVector<CleaningRow> rows;
+    while (q.next()) {
+        CleaningRow r;
+        r.room = q.value(0).toString();
+        r.day = day;
+        r.note = q.value(1).toString();
+        rows.push_back(r);
+    }
+    return rows;
 }

@@ -14,11 +14,14 @@ struct CleaningRow {
     QString note;
 };
 
-// The statements on table cleaning that the board's actions and notes run, one
-// at a time on the shared connection, each with bound parameters.
+// The statements on table cleaning, one at a time on the given connection,
+// each with bound parameters.
 class CleaningTable {
 public:
     explicit CleaningTable(Database &db) : m_db(db) {}
+
+    // Every row, in the columns of CleaningRow; the board reads it through its own cursor.
+    static const char *const SelectAll;
 
     // The first row of a room and day, if the day has one.
     std::optional<CleaningRow> find(const QString &room, double day);
@@ -34,6 +37,18 @@ public:
     void removeRoomFrom(const QString &room, double day);
     // Every row with a note, by day and then by natural room order (9 before 10).
     QVector<CleaningRow> notes();
+
+    // The room and note of every row of a day, in the order the rows were written
+    // (so that a report reads the same on both engines); action and id are not read.
+    QVector<CleaningRow> rowsOfDay(double day);
+
+    // A row of the action alone, with the column's default (empty) note.
+    void insertAction(const QString &room, double day, int action);
+    // Every row of room from goes to room to.
+    void moveRoom(const QString &from, const QString &to);
+    // The rows whose room table rooms no longer holds, checked against the table
+    // as it stands now; a note-only row without a note is never deleted.
+    void removeOrphans();
 
 private:
     Database &m_db;

@@ -1,5 +1,5 @@
 #include "RoomTable.h"
-#include "Database.h"
+#include "RoomsTable.h"
 #include "DateValue.h"
 
 bool RoomTable::isBoardDay(double value)
@@ -22,21 +22,11 @@ QString RoomTable::unreadableMessage(const QStringList &rooms, bool greek)
 
 void RoomTable::load(Database &db, const QString &orderBy)
 {
-    // orderBy is one of the fixed sort clauses, never user input.
-    QSqlQuery q = db.exec(QStringLiteral(
-        "SELECT room_number, arrival, departure, book_pax, book_baby, double_bed FROM rooms ORDER BY ") + orderBy);
     QVector<TRoomData> rooms;
     QStringList unreadable;
     double first = NoFirstDate;
     double last = 0;
-    while (q.next()) {
-        TRoomData r;
-        r.RoomNumber = q.value(0).toString();
-        r.Arrival = q.value(1).toDouble();
-        r.Departure = q.value(2).toDouble();
-        r.BookPax = q.value(3).toInt();
-        r.BookBaby = q.value(4).toInt();
-        r.DoubleBed = q.value(5).toInt() == 1;
+    for (TRoomData &r : RoomsTable(db).rows(orderBy)) {
         // A day count that no date can hold would make a board of billions of
         // days; the room is left out so that the rest can still be worked on.
         if (r.Arrival != 0 && !(isBoardDay(r.Arrival) && isBoardDay(r.Departure))) {

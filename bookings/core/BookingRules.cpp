@@ -1,17 +1,7 @@
 #include "BookingRules.h"
-#include "Bookings.h"
-#include "Database.h"
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-const QString SelectFree = QStringLiteral(
-    "SELECT room_number, arrival, room_pax FROM rooms WHERE arrival = 0 ORDER BY LENGTH( room_number ), room_number");
-const QString SelectOne = QStringLiteral("SELECT *  FROM rooms WHERE room_number = :room_number");
-
-}
 
 BookingRules::Stay BookingRules::departureRule(double arrival, double departure)
 {
@@ -63,15 +53,4 @@ QString BookingRules::expandYearInText(const QString &text, const QString &picke
         return text;
     parts[at] = QString::number(expandTwoDigitYear(value));
     return parts.join(QLatin1Char('-'));
-}
-
-QStringList BookingRules::freeRooms(Database &db)
-{
-    return Bookings::roomNumbers(db.exec(SelectFree));
-}
-
-int BookingRules::roomCapacity(Database &db, const QString &room)
-{
-    QSqlQuery q = db.exec(SelectOne, {{"room_number", room}});
-    return q.next() ? q.value(QStringLiteral("room_pax")).toInt() : 0;
 }

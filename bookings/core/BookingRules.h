@@ -3,10 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-class Database;
-
-// The booking dialog's rules: the length of a stay, its departure, the days
-// that can be picked and the free rooms offered.
+// The booking dialog's rules: the length of a stay, its departure and the days
+// that can be picked.
 class BookingRules {
 public:
     static constexpr int MinDays = 1;
@@ -39,9 +37,4 @@ public:
     // A picker's text with a year of one or two digits written out in full
     // ("07-08-25" in "dd-MM-yyyy" gives "07-08-2025"); other texts as they are.
     static QString expandYearInText(const QString &text, const QString &pickerFormat);
-
-    // The free rooms offered for a new booking, shorter numbers first, then by text.
-    static QStringList freeRooms(Database &db);
-    // The capacity of a room; 0 when there is no such room.
-    static int roomCapacity(Database &db, const QString &room);
 };

@@ -1,19 +1,12 @@
 #include "Departures.h"
-#include "Bookings.h"
+#include "CleaningTable.h"
 #include "Database.h"
+#include "RoomsTable.h"
 #include "Transaction.h"
 
 #include <QStringList>
 
 namespace {
-
-const QString SelectDue = QStringLiteral(
-    "SELECT * FROM rooms WHERE ( departure <= :departure ) AND ( arrival <> departure ) "
-    "ORDER BY LENGTH( room_number ), room_number");
-
-// On MySQL the reading inside the processing locks the rows it reads: a second
-// desk's reading waits for the first one's commit and then sees the rooms freed.
-const QString LockDue = QStringLiteral(" FOR UPDATE");
 
 const QString InsertArchive = QStringLiteral(
     "INSERT INTO archive ( room_number, cleaning_action, cleaning_date ) "
@@ -21,40 +14,23 @@ const QString InsertArchive = QStringLiteral(
 const QString CopyToArchive = QStringLiteral(
     "INSERT INTO archive ( room_number, cleaning_action, cleaning_date ) "
     "SELECT room_number, cleaning_action, cleaning_date FROM cleaning WHERE room_number = :room_number");
-const QString DeleteCleaning = QStringLiteral("DELETE FROM cleaning WHERE room_number = :room_number");
 const QString InsertDeparture = QStringLiteral(
     "INSERT INTO departures ( room_number, departure )VALUES ( :room_number, :departure )");
+const QString DeparturesOn = QStringLiteral("SELECT room_number FROM departures WHERE departure = :today");
+const QString PurgeDepartures = QStringLiteral("DELETE FROM departures WHERE departure < :departure");
 
 }
 
-namespace {
-
-QVector<Departures::Due> readDue(Database &db, double today, bool lock)
+QVector<TRoomData> Departures::dueRooms(Database &db, double today)
 {
-    QVector<Departures::Due> due;
-    QSqlQuery q = db.exec(lock && db.isMySql() ? SelectDue + LockDue : SelectDue, {{"departure", today}});
-    while (q.next()) {
-        Departures::Due d;
-        d.room = q.value(QStringLiteral("room_number")).toString();
-        d.arrival = q.value(QStringLiteral("arrival")).toDouble();
-        d.departure = q.value(QStringLiteral("departure")).toDouble();
-        due.push_back(d);
-    }
-    return due;
+    return RoomsTable(db).due(today, false);
 }
 
-}
-
-QVector<Departures::Due> Departures::dueRooms(Database &db, double today)
-{
-    return readDue(db, today, false);
-}
-
-QString Departures::roomList(const QVector<Due> &rooms)
+QString Departures::roomList(const QVector<TRoomData> &rooms)
 {
     QStringList numbers;
-    for (const Due &d : rooms)
-        numbers << d.room;
+    for (const TRoomData &d : rooms)
+        numbers << d.RoomNumber;
     return numbers.join(QStringLiteral(", "));
 }
 
@@ -65,19 +41,35 @@ int Departures::process(Database &db, double today)
     // one's commit and then finds only what is still due, so that no stay is
     // archived twice.
     inWriteTransaction(db, [&] {
+        RoomsTable rooms(db);
+        CleaningTable cleaning(db);
         // The rooms due now, read inside the transaction; the reading ends before the first change.
-        const QVector<Due> due = readDue(db, today, true);
-        for (const Due &d : due) {
-            db.execute(InsertArchive, {{"room_number", d.room}, {"cleaning_date", d.arrival},
+        const QVector<TRoomData> due = rooms.due(today, true);
+        for (const TRoomData &d : due) {
+            db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Arrival},
                                        {"cleaning_action", ArrivalCode}});
-            db.execute(CopyToArchive, {{"room_number", d.room}});
-            db.execute(InsertArchive, {{"room_number", d.room}, {"cleaning_date", d.departure},
+            db.execute(CopyToArchive, {{"room_number", d.RoomNumber}});
+            db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Departure},
                                        {"cleaning_action", DepartureCode}});
-            db.execute(DeleteCleaning, {{"room_number", d.room}});
-            Bookings::freeRoom(db, d.room);
-            db.execute(InsertDeparture, {{"room_number", d.room}, {"departure", d.departure}});
+            cleaning.removeRoom(d.RoomNumber);
+            rooms.free(d.RoomNumber);
+            db.execute(InsertDeparture, {{"room_number", d.RoomNumber}, {"departure", d.Departure}});
         }
         processed = due.size();
     });
     return processed;
+}
+
+void Departures::purgeBefore(Database &db, double day)
+{
+    db.execute(PurgeDepartures, {{"departure", day}});
+}
+
+QStringList Departures::roomsOn(Database &db, double day)
+{
+    QSqlQuery q = db.exec(DeparturesOn, {{"today", day}});
+    QStringList rooms;
+    while (q.next())
+        rooms << q.value(0).toString();
+    return rooms;
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include "Globals.h"
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class Database;
@@ -12,22 +14,21 @@ public:
     static constexpr int ArrivalCode = 6;
     static constexpr int DepartureCode = 7;
 
-    struct Due {
-        QString room;
-        double arrival = 0;
-        double departure = 0;
-    };
-
     // The booked rooms whose departure is today or earlier, shorter numbers
     // first, then by text. A stay whose departure equals its arrival is never due.
-    static QVector<Due> dueRooms(Database &db, double today);
+    static QVector<TRoomData> dueRooms(Database &db, double today);
 
     // "9, 10, 101": the room numbers in the order given.
-    static QString roomList(const QVector<Due> &rooms);
+    static QString roomList(const QVector<TRoomData> &rooms);
 
     // Processes every room due on today in one transaction (all or none);
     // returns how many were processed. The due rooms are locked for the
     // transaction: a second desk processing at the same time waits, then finds
     // only the rooms that are still due (none, when the first took them all).
     static int process(Database &db, double today);
+
+    // The rooms whose departure was recorded on day.
+    static QStringList roomsOn(Database &db, double day);
+    // Deletes the recorded departures before day; that day's and later ones stay.
+    static void purgeBefore(Database &db, double day);
 };

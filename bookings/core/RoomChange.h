@@ -1,5 +1,5 @@
 #pragma once
-#include "Bookings.h"
+#include "Globals.h"
 #include <QStringList>
 
 class Database;
@@ -10,12 +10,9 @@ public:
     // Action code of the day a stay changed rooms.
     static constexpr int RoomChangeCode = 4;
 
-    // The free rooms, shorter numbers first, then by text.
-    static QStringList freeRooms(Database &db);
-
     // In one transaction: frees room from, gives room to the stay (as read before
     // the choice), moves every cleaning row of from to to, and replaces the row of
     // today by the room-change action when the stay began before today.
     static void move(Database &db, const QString &from, const QString &to,
-                     const Bookings::Booking &stay, double today);
+                     const TRoomData &stay, double today);
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "RoomsTable.h"
 #include <QString>
 #include <QVector>
 
@@ -7,15 +8,8 @@ class Database;
 // The rooms editor's statements on table rooms.
 class RoomsStore {
 public:
-    // One room as the editor's list shows it; the booking values are written
-    // back unchanged when the room is renumbered.
-    struct Room {
-        QString number;
-        int pax = 0;          // room_pax
-        int bookPax = 0;
-        double arrival = 0;
-        double departure = 0;
-    };
+    // One room as the editor's list shows it, with its capacity.
+    using Room = RoomsTable::Listed;
 
     // Longest number the editor takes, in characters.
     static constexpr int MaxNumberLength = 8;

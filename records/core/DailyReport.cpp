@@ -1,7 +1,9 @@
 #include "DailyReport.h"
 #include "BoardModel.h"
+#include "CleaningTable.h"
 #include "Database.h"
 #include "DateValue.h"
+#include "Departures.h"
 #include "Globals.h"
 #include "RoomTable.h"
 #include "TextUtil.h"
@@ -9,12 +11,6 @@
 #include <algorithm>
 
 namespace {
-
-// Notes in the order they were written, so that a report reads the same on both engines.
-const QString NotesOfDaySql = QStringLiteral(
-    "SELECT room_number, cleaning_note FROM cleaning WHERE cleaning_date = :cleaning_date ORDER BY action_id");
-const QString DeparturesOfDaySql = QStringLiteral(
-    "SELECT room_number FROM departures WHERE departure = :today");
 
 QString roomText(const QString &roomNumber)
 {
@@ -62,16 +58,12 @@ void DailyReport::build(Data &out, double day, int dayIndex, const BoardModel &b
 {
     out.clear();
 
-    QSqlQuery notes = db.exec(NotesOfDaySql, {{"cleaning_date", day}});
-    while (notes.next()) {
-        const QString note = notes.value(1).toString();
-        if (!note.isEmpty())
-            out.FReportNotes << roomText(notes.value(0).toString()) + QStringLiteral(" : ") + note;
-    }
+    for (const CleaningRow &r : CleaningTable(db).rowsOfDay(day))
+        if (!r.note.isEmpty())
+            out.FReportNotes << roomText(r.room) + QStringLiteral(" : ") + r.note;
 
-    QSqlQuery departures = db.exec(DeparturesOfDaySql, {{"today", day}});
-    while (departures.next())
-        out.FDepartureRooms << roomText(departures.value(0).toString());
+    for (const QString &room : Departures::roomsOn(db, day))
+        out.FDepartureRooms << roomText(room);
 
     const int lines = vertical ? board.colCount() : board.rowCount();
     for (int line = 1; line < lines; ++line) {

@@ -4,14 +4,12 @@
 #include "Database.h"
 #include "DateValue.h"
 #include "Globals.h"
+#include "RoomsTable.h"
 #include "TextUtil.h"
 
 #include <QVector>
 
 namespace {
-
-const QString RoomsSql = QStringLiteral(
-    "SELECT room_number, arrival, departure FROM rooms ORDER BY LENGTH( room_number ), room_number");
 
 const QString ArchiveOfRoomSql = QStringLiteral(
     "SELECT cleaning_date, cleaning_action FROM archive WHERE room_number = :room_number ORDER BY cleaning_date");
@@ -91,8 +89,7 @@ QString HistoryDays::tooLongMessage()
 QStringList HistoryDays::roomNumbers(Database &db)
 {
     QStringList rooms;
-    QSqlQuery q = db.exec(RoomsSql);
-    while (q.next())
-        rooms << q.value(0).toString();
+    for (const TRoomData &r : RoomsTable(db).rows(Globals::OrderByRoom))
+        rooms << r.RoomNumber;
     return rooms;
 }

@@ -195,7 +195,7 @@ const QVector<TableExchange::TableFile> &TableExchange::tables()
          {{"room_number", Kind::Text}, {"room_pax", Kind::Number}, {"book_pax", Kind::Number},
           {"arrival", Kind::Date}, {"departure", Kind::Date}, {"book_baby", Kind::Flag}, {"double_bed", Kind::Flag}},
          QStringLiteral("SELECT room_number, room_pax, book_pax, arrival, departure, book_baby, double_bed "
-                        "FROM rooms ORDER BY LENGTH( room_number ), room_number")},
+                        "FROM rooms ORDER BY ") + Globals::RoomOrder},
         {"cleaning", "Tersolins.txt",
          {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date},
           {"cleaning_note", Kind::Text}},

@@ -60,9 +60,9 @@ QString DelayArrivalLabel;
 QString EarlyDepartureLabel;
 QStringList DayNames;
 
-const QString OrderByArrival = QStringLiteral("arrival DESC, LENGTH( room_number ), room_number");
-const QString OrderByDeparture = QStringLiteral("departure, LENGTH( room_number ), room_number");
-const QString OrderByRoom = QStringLiteral("LENGTH( room_number ), room_number");
+const QString OrderByArrival = QStringLiteral("arrival DESC, ") + RoomOrder;
+const QString OrderByDeparture = QStringLiteral("departure, ") + RoomOrder;
+const QString OrderByRoom = RoomOrder;
 const QStringList DayNamesGreek = {
     QStringLiteral("Δευ"), QStringLiteral("Τρι"), QStringLiteral("Τετ"), QStringLiteral("Πεμ"),
     QStringLiteral("Παρ"), QStringLiteral("Σαβ"), QStringLiteral("Κυρ")};

@@ -70,6 +70,10 @@ extern QString DelayArrivalLabel;
 extern QString EarlyDepartureLabel;
 extern QStringList DayNames;  // Monday first
 
+// The natural order of rooms, shorter numbers first and then by text, so that
+// room 9 comes before room 10: every statement that orders rooms ends with it.
+constexpr QLatin1String RoomOrder("LENGTH( room_number ), room_number");
+
 extern const QString OrderByArrival;
 extern const QString OrderByDeparture;
 extern const QString OrderByRoom;
@@ -88,6 +92,8 @@ void ApplyLanguageTexts();
 QString LoadSettings();
 // Writes the twelve colours and the Tersolins section.
 void SaveSettings();
+// Writes Language.
+void SaveLanguage();
 
 // Puts every global back to its value at program start (tests start afresh with this).
 void ResetAll();

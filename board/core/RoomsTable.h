@@ -1,0 +1,53 @@
+#pragma once
+#include "Globals.h"
+#include <QStringList>
+#include <QVector>
+
+class Database;
+
+// The statements on table rooms, one at a time on the given connection, each
+// with bound parameters. A room's booking is read and written as a TRoomData.
+class RoomsTable {
+public:
+    explicit RoomsTable(Database &db) : m_db(db) {}
+
+    // One room as the rooms editor lists it: its capacity besides its booking,
+    // which is written back unchanged when the room is renumbered.
+    struct Listed {
+        TRoomData room;
+        qint32 RoomPax = 0;
+    };
+
+    // Every room ordered by orderBy (one of the Globals sort clauses, never user input).
+    QVector<TRoomData> rows(const QString &orderBy);
+    // Every room with its capacity, in the natural order.
+    QVector<Listed> listed();
+    // The booking held by a room's row, named room; a room without a row reads as free.
+    TRoomData find(const QString &room);
+    // The capacity of a room; 0 when there is no such room.
+    qint32 capacity(const QString &room);
+    // True when at least one room is booked.
+    bool anyBooked();
+    // The free rooms, in the natural order.
+    QStringList freeRooms();
+    // The booked rooms whose departure is on or before day, in the natural
+    // order; a stay whose departure equals its arrival is never due. With lock
+    // (inside a transaction) MySQL locks the rows read until the commit.
+    QVector<TRoomData> due(double day, bool lock);
+
+    // Writes the booking of room.RoomNumber: arrival, departure, persons, babies, double bed.
+    void book(const TRoomData &room);
+    // Writes departure, persons, babies and double bed of room.RoomNumber; the arrival stays.
+    void changeStay(const TRoomData &room);
+    // Marks a room free: no dates, its capacity as persons, no babies, no double bed.
+    void free(const QString &room);
+
+    // Adds a free room with capacity pax.
+    void insert(const QString &number, qint32 pax);
+    // Gives a listed room a new number, writing its other values back as listed.
+    void renumber(const Listed &listed, const QString &number);
+    void remove(const QString &number);
+
+private:
+    Database &m_db;
+};
