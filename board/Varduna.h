@@ -95,8 +95,9 @@ public:
     QString GetSelectedRoom() const;
     double SelectedDay() const;
 
-    double FToday = 0;
-    int FTodayIndex = 0;
+    // The board's today (the day the window was last shown) and its day index on the board.
+    double today() const { return FToday; }
+    int todayIndex() const { return FTodayIndex; }
     // The lists of the last daily report.
     const DailyReport::Data &reportData() const { return FReport; }
 
@@ -137,6 +138,8 @@ private:
     Ui::TfrmCleaning *ui;
     Database m_conn{QStringLiteral("UniConn")};
     RoomTable FRooms;
+    double FToday = 0;
+    int FTodayIndex = 0;
     QStringList m_reportedUnreadable;   // the rooms last named as left off the board
     BoardModel m_board;
     BoardColors m_colors;

@@ -3,14 +3,14 @@
 #include "AppError.h"
 #include "BackupRestore.h"
 #include "BoardGrid.h"
+#include "ConnectionSettings.h"
 #include "DateValue.h"
+#include "Departures.h"
+#include "FirstStart.h"
 #include "Globals.h"
 #include "IniFile.h"
-#include "PasswordProtect.h"
 #include "Prompts.h"
-#include "SetupMySQL.h"
-#include "TextUtil.h"
-#include "firsttime.h"
+#include "SettingsTexts.h"
 #include "ui_Varduna.h"
 
 #include <QAction>
@@ -36,59 +36,15 @@ bool TfrmCleaning::FormCreate()
     BackupRestore::removeLeftovers(Globals::BackupFolder);
 
     if (Globals::Engine.isEmpty()) {
-        TdlgFirstTime first(this);
-        const bool ok = Prompts::get().execDialog(first) == QDialog::Accepted;
-        Globals::Language = TextUtil::cutBytes(first.FLanguageChoice, 20);
-        Globals::Engine = TextUtil::cutBytes(first.FEngineChoice, 10);
-        if (!ok)
+        switch (FirstStart::run(this)) {
+        case FirstStart::Outcome::Cancelled:
             return false;
-
-        if (Globals::Engine == QLatin1String("SQLite")) {
-            Globals::DbServer.clear();
-            Globals::DbUserName.clear();
-            Globals::DbPassword.clear();
-            Globals::DbName = QStringLiteral("tersolins.db");
-        } else {
-            Globals::DbServer = QStringLiteral("localhost");
-            Globals::DbUserName = QStringLiteral("root");
-            Globals::DbPassword.clear();
-            Globals::DbName = QStringLiteral("tersolins");
-            TdlgSetupMySQL setup(this);
-            setup.FEnglish = Globals::Language == QLatin1String("English");
-            setup.FServer = Globals::DbServer;
-            setup.FUserName = Globals::DbUserName;
-            setup.FPassword = Globals::DbPassword;
-            setup.FDatabaseName = Globals::DbName;
-            Prompts::get().execDialog(setup);
-            Globals::DbServer = setup.FServer;
-            Globals::DbUserName = setup.FUserName;
-            Globals::DbPassword = setup.FPassword;
-            Globals::DbName = setup.FDatabaseName;
-            if (!setup.FCreated) {
-                Prompts::get().showMessage(Globals::IsGreek() ? QStringLiteral("Το αρχείο ΔΕΝ δημιουργήθηκε!")
-                                                              : QStringLiteral("File was NOT created!"));
-                return false;
-            }
-        }
-
-        try {
-            IniFile ini(settingsFile());
-            ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), Globals::Language);
-            ini.writeString(QStringLiteral("Database"), QStringLiteral("Engine"), Globals::Engine);
-            const QString section = Globals::Engine;
-            ini.writeString(section, QStringLiteral("Server"), Globals::DbServer);
-            ini.writeString(section, QStringLiteral("Username"), Globals::DbUserName);
-            ini.writeString(section, QStringLiteral("Password"), PasswordProtect::protect(Globals::DbPassword));
-            ini.writeString(section, QStringLiteral("Database"), Globals::DbName);
-        } catch (const AppError &e) {
-            // Nothing reached the settings file: no success is claimed, there is no
-            // database to open, and the next start asks again.
-            Prompts::get().showError(e.message());
+        case FirstStart::Outcome::NotSaved:
             SetLanguage();
             return true;
+        case FirstStart::Outcome::Saved:
+            break;
         }
-        Prompts::get().showMessage(Globals::IsGreek() ? QStringLiteral("Το αρχείο δημιουργήθηκε επιτυχώς!")
-                                                      : QStringLiteral("File was created!"));
     }
 
     // A database that cannot be opened is reported; the window still opens so
@@ -102,17 +58,12 @@ void TfrmCleaning::ConnectDatabase()
 {
     {
         IniFile ini(settingsFile());
-        Globals::Engine = TextUtil::cutBytes(ini.readString(QStringLiteral("Database"), QStringLiteral("Engine")), 10);
-        const QString section = Globals::Engine;
-        Globals::DbServer = ini.readString(section, QStringLiteral("Server"));
-        Globals::DbUserName = ini.readString(section, QStringLiteral("Username"));
-        Globals::DbPassword = PasswordProtect::unprotect(ini.readString(section, QStringLiteral("Password")));
-        Globals::DbName = ini.readString(section, QStringLiteral("Database"));
+        Globals::Engine = ConnectionSettings::readEngine(ini);
+        ConnectionSettings::read(ini, Globals::Engine).toGlobals();
     }
     try {
         m_conn.open(Globals::Engine, Globals::DbServer, Globals::DbUserName, Globals::DbPassword, Globals::DbName);
-        m_conn.execute(QStringLiteral("DELETE FROM departures WHERE departure < :departure"),
-                       {{"departure", DateValue::today() - 1}});
+        Departures::purgeBefore(m_conn, DateValue::today() - 1);
     } catch (const AppError &) {
         // SQLite opens any file; its first statements show that it is no database
         // of this program. Closed, it is reported here once and not again when
@@ -139,16 +90,11 @@ void TfrmCleaning::mnDatabaseChangeClick(QAction *)
     const QString newEngine = Globals::Engine == QLatin1String("SQLite") ? QStringLiteral("MySQL") : QStringLiteral("SQLite");
     {
         IniFile ini(settingsFile());
-        const QString section = QStringLiteral("MySQL");
-        const bool incomplete = ini.readString(section, QStringLiteral("Server")).isEmpty()
-            || ini.readString(section, QStringLiteral("Username")).isEmpty()
-            || ini.readString(section, QStringLiteral("Password")).isEmpty()
-            || ini.readString(section, QStringLiteral("Database")).isEmpty();
-        if (newEngine == QLatin1String("MySQL") && incomplete) {
-            Prompts::get().showMessage(QStringLiteral("Δέν υπάρχει άλλο αρχείο!"));
+        if (newEngine == QLatin1String("MySQL") && !ConnectionSettings::isComplete(ini, newEngine)) {
+            Prompts::get().showMessage(SettingsTexts::noOtherDatabase());
             return;
         }
-        ini.writeString(QStringLiteral("Database"), QStringLiteral("Engine"), newEngine);
+        ConnectionSettings::writeEngine(ini, newEngine);
     }
     m_conn.close();
     ConnectDatabase();
@@ -173,8 +119,7 @@ void TfrmCleaning::setCaptions()
 void TfrmCleaning::mnLanguageClick(QAction *Sender)
 {
     Globals::Language = Sender->data().toInt() == 1 ? QStringLiteral("Greek") : QStringLiteral("English");
-    IniFile ini(settingsFile());
-    ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), Globals::Language);
+    Globals::SaveLanguage();
     SetLanguage();
     RefreshGrid();
 }

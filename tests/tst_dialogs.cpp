@@ -266,7 +266,7 @@ protected:
     QColor roomHeaderBackground() const { return win->boardColors().style(1, 0, QStringLiteral("101")).background; }
     QColor todayActionColor() const
     {
-        return win->boardColors().style(1, win->FTodayIndex, CleaningLabel).text;
+        return win->boardColors().style(1, win->todayIndex(), CleaningLabel).text;
     }
 };
 

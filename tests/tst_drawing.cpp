@@ -173,7 +173,7 @@ TEST_P(Board, CellsAreDrawnInTheirColoursAndTheSelectionInItsOwn)
     EXPECT_EQ(grid()->Cells(1, 0), QStringLiteral("2"));
     EXPECT_EQ(grid()->Cells(2, 1), QStringLiteral("Αφιξη"));
     EXPECT_EQ(grid()->Cells(1, 3), QStringLiteral("*Αφιξη"));
-    EXPECT_EQ(win->FTodayIndex, 3);
+    EXPECT_EQ(win->todayIndex(), 3);
     const BoardModel *m = grid()->boardModel();
     EXPECT_EQ(m->headerData(2, Qt::Vertical, Qt::ForegroundRole).value<QBrush>().color(), rgb(TodayColor));
     EXPECT_EQ(m->headerData(1, Qt::Vertical, Qt::ForegroundRole).value<QBrush>().color(), rgb(DatesColor));
@@ -215,8 +215,8 @@ TEST_P(Board, HorizontalOrientationResetsTheSortAndTakesTodayAnew)
     win->actionNamed("mnOrientationHorizontal1")->trigger();
 
     EXPECT_FALSE(OrientVertical);
-    EXPECT_EQ(win->FToday, T + 1);
-    EXPECT_EQ(win->FTodayIndex, 4);
+    EXPECT_EQ(win->today(), T + 1);
+    EXPECT_EQ(win->todayIndex(), 4);
     // Rooms are rows now, in arrival order, and days the columns.
     EXPECT_EQ(grid()->RowCount(), 3);
     EXPECT_EQ(grid()->ColCount(), 7);

@@ -1,6 +1,7 @@
 // LoadSettings and SaveSettings: how the globals travel to and from the settings file.
 #include "Globals.h"
 #include "AppError.h"
+#include "ConnectionSettings.h"
 #include "IniFile.h"
 #include "SettingsTexts.h"
 #include "TextUtil.h"
@@ -15,6 +16,8 @@ namespace {
 
 const QString ColorsSection = QStringLiteral("Colors");
 const QString TersolinsSection = QStringLiteral("Tersolins");
+const QString LanguageSection = QStringLiteral("Language");
+const QString LanguageKey = QStringLiteral("Language");
 
 // A whole number in decimal notation that fits 32 bits, or nothing.
 bool strictInt(const QString &text, qint32 &value)
@@ -60,8 +63,8 @@ QString LoadSettings()
     BackupFolder = ini.readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"));
     PrinterName = ini.readString(QStringLiteral("Printers"), QStringLiteral("Printer"));
     PrinterPdfName = ini.readString(QStringLiteral("Printers"), QStringLiteral("PrinterPDF"));
-    Language = TextUtil::cutBytes(ini.readString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("Greek")), 20);
-    Engine = TextUtil::cutBytes(ini.readString(QStringLiteral("Database"), QStringLiteral("Engine")), 10);
+    Language = TextUtil::cutBytes(ini.readString(LanguageSection, LanguageKey, QStringLiteral("Greek")), 20);
+    Engine = ConnectionSettings::readEngine(ini);
 
     // Reported in the language just read.
     QStringList report;
@@ -79,6 +82,12 @@ void SaveSettings()
     ini.writeString(TersolinsSection, QStringLiteral("SortBy"), QString::number(SortBy));
     ini.writeString(TersolinsSection, QStringLiteral("TopRow"), QString::number(TopRow));
     ini.writeString(TersolinsSection, QStringLiteral("LeftCol"), QString::number(LeftCol));
+}
+
+void SaveLanguage()
+{
+    IniFile ini{QLatin1String(SettingsFileName)};
+    ini.writeString(LanguageSection, LanguageKey, Language);
 }
 
 }

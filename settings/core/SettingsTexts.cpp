@@ -77,6 +77,22 @@ QString keyFileMissing(bool greek, const QString &path)
                                   "Enter the password again in User.ini.").arg(path);
 }
 
+QString databaseCreated(bool greek)
+{
+    return greek ? QStringLiteral("Το αρχείο δημιουργήθηκε επιτυχώς!") : QStringLiteral("File was created!");
+}
+
+QString databaseNotCreated(bool greek)
+{
+    return greek ? QStringLiteral("Το αρχείο ΔΕΝ δημιουργήθηκε!") : QStringLiteral("File was NOT created!");
+}
+
+QString noOtherDatabase()
+{
+    // Greek in both languages, as the program has always shown it.
+    return QStringLiteral("Δέν υπάρχει άλλο αρχείο!");
+}
+
 AboutTexts about(bool greek, const QString &engine)
 {
     // The title and the button are Greek in both languages; the button is

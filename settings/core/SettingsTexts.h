@@ -42,6 +42,12 @@ QString lineBreakRefused(bool greek, const QString &key);
 QString badColour(bool greek, const QString &key, const QString &value);
 QString keyFileMissing(bool greek, const QString &path);
 
+// The first start: the database was set up and stored, or the MySQL set-up
+// ended without creating it. Changing the engine with no other database stored.
+QString databaseCreated(bool greek);
+QString databaseNotCreated(bool greek);
+QString noOtherDatabase();
+
 // The about box: the title and the OK button read the same in both languages.
 struct AboutTexts {
     QString title;
