@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 #include "AppError.h"
+#include "ConnectionSettings.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "PasswordProtect.h"
 #include "DateValue.h"
 #include "TextUtil.h"
 
@@ -172,4 +174,36 @@ TEST(TextUtilTest, CutsWholeCharacters)
     EXPECT_EQ(TextUtil::cutBytes(QStringLiteral("αβγ"), 5), QStringLiteral("αβ"));
     EXPECT_EQ(TextUtil::cutBytes(QStringLiteral("αβγ"), 6), QStringLiteral("αβγ"));
     EXPECT_EQ(TextUtil::cutBytes(QStringLiteral("α"), 1), QString());
+}
+
+// The connection keys: the password sealed in the file and clear when read
+// back; completeness judged on the stored values, so that a sealed password
+// counts without being opened.
+TEST_F(Settings, ConnectionSectionRoundTrip)
+{
+    PasswordProtect::setKeyFilePath(path(QStringLiteral("config/tersolins/secret.key")));
+    struct ResetKeyPath {
+        ~ResetKeyPath() { PasswordProtect::setKeyFilePath(QString()); }
+    } resetKeyPath;
+    const ConnectionSettings written{QStringLiteral("db.example"), QStringLiteral("desk"),
+                                     QStringLiteral("secret"), QStringLiteral("hotel")};
+    {
+        IniFile ini(QStringLiteral("User.ini"));
+        EXPECT_FALSE(ConnectionSettings::isComplete(ini, QStringLiteral("MySQL")));
+        ConnectionSettings::writeEngine(ini, QStringLiteral("MySQL"));
+        written.write(ini, QStringLiteral("MySQL"));
+    }
+    const IniFile ini(QStringLiteral("User.ini"));
+    EXPECT_EQ(ini.readString(QStringLiteral("MySQL"), QStringLiteral("Server")), QStringLiteral("db.example"));
+    EXPECT_EQ(ini.readString(QStringLiteral("MySQL"), QStringLiteral("Username")), QStringLiteral("desk"));
+    EXPECT_EQ(ini.readString(QStringLiteral("MySQL"), QStringLiteral("Database")), QStringLiteral("hotel"));
+    EXPECT_NE(ini.readString(QStringLiteral("MySQL"), QStringLiteral("Password")), QStringLiteral("secret"));
+    EXPECT_TRUE(ConnectionSettings::isComplete(ini, QStringLiteral("MySQL")));
+    EXPECT_FALSE(ConnectionSettings::isComplete(ini, QStringLiteral("SQLite")));
+    EXPECT_EQ(ConnectionSettings::readEngine(ini), QStringLiteral("MySQL"));
+    const ConnectionSettings read = ConnectionSettings::read(ini, QStringLiteral("MySQL"));
+    EXPECT_EQ(read.server, written.server);
+    EXPECT_EQ(read.userName, written.userName);
+    EXPECT_EQ(read.password, written.password);
+    EXPECT_EQ(read.database, written.database);
 }
