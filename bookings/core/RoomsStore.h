@@ -5,7 +5,8 @@
 
 class Database;
 
-// The rooms editor's statements on table rooms.
+// The rooms editor's work on table rooms: its rules on the typed numbers and
+// the transaction of a renumbering, over the statements of RoomsTable.
 class RoomsStore {
 public:
     // One room as the editor's list shows it, with its capacity.
