@@ -58,8 +58,9 @@ protected:
     void SetUp() override
     {
         BookingsTest::SetUp();
-        // Short time-outs keep the frozen-server cases quick.
-        Database::setMySqlTimeout(2);
+        // Shorter time-outs than the program's keep the frozen-server case quick,
+        // yet leave a busy machine time to answer the other statements.
+        Database::setMySqlTimeout(8);
         ASSERT_TRUE(server.start()) << "the test's own MariaDB did not start";
         server.use();
     }
@@ -102,6 +103,7 @@ TEST_P(ServerFaultTest, afterARestartTheNextActionReconnectsAndWritesOnce)
 
 TEST_P(ServerFaultTest, aFrozenServerGivesAnErrorAndTheProgramGoesOnWhenItWakes)
 {
+    Database::setMySqlTimeout(2);
     startProgram();
     server.freeze();
     {
