@@ -89,7 +89,7 @@ QString LoadSettings();
 // Writes the twelve colours and the Tersolins section.
 void SaveSettings();
 
-// Puts every global back to its value at program start (tests start afresh with this).
+// For tests: puts every global back to its value at program start.
 void ResetAll();
 
 }
