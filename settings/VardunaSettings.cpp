@@ -172,7 +172,7 @@ void TfrmCleaning::setCaptions()
 
 void TfrmCleaning::mnLanguageClick(QAction *Sender)
 {
-    Globals::Language = Sender->data().toInt() == 1 ? QStringLiteral("Greek") : QStringLiteral("English");
+    Globals::Language = Sender->data().toInt() == LanguageTag::Greek ? QStringLiteral("Greek") : QStringLiteral("English");
     IniFile ini(settingsFile());
     ini.writeString(QStringLiteral("Language"), QStringLiteral("Language"), Globals::Language);
     SetLanguage();

@@ -1,4 +1,5 @@
 #include "BoardBuilder.h"
+#include "ActionCode.h"
 #include "BoardModel.h"
 #include "Database.h"
 #include "DateValue.h"
@@ -9,7 +10,6 @@
 #include "RowCursor.h"
 
 #include <QStringList>
-#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -22,7 +22,7 @@ const int MaxCellBytes = 20;
 // may be older than another desk's new room. A note-only row without a note
 // is never deleted by a build.
 const char *const DeleteOrphansSql =
-    "DELETE FROM cleaning WHERE NOT ( cleaning_action = 15 AND cleaning_note = '' ) "
+    "DELETE FROM cleaning WHERE NOT ( cleaning_action = :note_only AND cleaning_note = '' ) "
     "AND NOT EXISTS ( SELECT 1 FROM rooms WHERE rooms.room_number = cleaning.room_number )";
 
 // The day names as the header shows them, cut once per build.
@@ -51,28 +51,29 @@ QString BoardBuilder::dayHeader(double date)
 QString BoardBuilder::baseLabel(int code)
 {
     switch (code) {
-    case 0: return Globals::CleaningLabel;
-    case 1: return Globals::TowelsLabel;
-    case 2: return Globals::SheetsLabel;
-    case 3: return Globals::TowelsSheetsLabel;
+    case ActionCode::Cleaning: return Globals::CleaningLabel;
+    case ActionCode::Towels: return Globals::TowelsLabel;
+    case ActionCode::Sheets: return Globals::SheetsLabel;
+    case ActionCode::TowelsSheets: return Globals::TowelsSheetsLabel;
     default: return QString();
     }
 }
 
 QString BoardBuilder::actionText(int code, const QString &current)
 {
+    if (ActionCode::isRefusable(code))
+        return baseLabel(code);
+    if (ActionCode::isRefused(code))
+        return QStringLiteral("#") + baseLabel(ActionCode::baseOf(code));
     switch (code) {
-    case 0: case 1: case 2: case 3: return baseLabel(code);
-    case 4: return Globals::RoomChangeLabel;
-    case 9: case 10: case 11: case 12: return QStringLiteral("#") + baseLabel(code - 9);
-    case 13: return Globals::DelayArrivalLabel;
-    case 14: return Globals::EarlyDepartureLabel;
+    case ActionCode::RoomChange: return Globals::RoomChangeLabel;
+    case ActionCode::DelayedArrival: return Globals::DelayArrivalLabel;
+    case ActionCode::EarlyDeparture: return Globals::EarlyDepartureLabel;
     default: return current;
     }
 }
 
-BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &rooms, Database &db,
-                                         bool vertical, double today)
+BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &rooms, Database &db, bool vertical)
 {
     Result result;
     const double first = rooms.firstDate();
@@ -119,9 +120,6 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
     model.setComputedHeaders(vertical, [names = headerDayNames(), first](int n) {
         return dayHeaderText(names, first + n - 1);
     });
-    const double todayIndex = today - first + 1;
-    if (todayIndex >= 1 && todayIndex <= days && todayIndex == std::floor(todayIndex))
-        result.todayIndex = int(todayIndex);
 
     k = 0;
     for (const TRoomData &r : rooms.entries()) {
@@ -140,7 +138,7 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
             result.readCleaning = true;
             const int code = q.integer(3);
             const bool hasNote = q.byteLength(4) > 0;
-            if (code == 15 && !hasNote)
+            if (code == ActionCode::NoteOnly && !hasNote)
                 continue;
             const QByteArray number = q.utf8(1);
             room.assign(number.constData(), number.size());
@@ -166,7 +164,7 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
         // Only a row of a room that memory does not know can be an orphan; the
         // database decides whether it is one, in one statement.
         if (unknownRoom)
-            db.execute(QLatin1String(DeleteOrphansSql));
+            db.execute(QLatin1String(DeleteOrphansSql), {{"note_only", qint32(ActionCode::NoteOnly)}});
     } catch (...) {
         model.endRebuild();
         throw;

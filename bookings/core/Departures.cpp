@@ -1,4 +1,5 @@
 #include "Departures.h"
+#include "ActionCode.h"
 #include "Bookings.h"
 #include "Database.h"
 #include "Transaction.h"
@@ -69,10 +70,10 @@ int Departures::process(Database &db, double today)
         const QVector<Due> due = readDue(db, today, true);
         for (const Due &d : due) {
             db.execute(InsertArchive, {{"room_number", d.room}, {"cleaning_date", d.arrival},
-                                       {"cleaning_action", ArrivalCode}});
+                                       {"cleaning_action", ActionCode::Arrival}});
             db.execute(CopyToArchive, {{"room_number", d.room}});
             db.execute(InsertArchive, {{"room_number", d.room}, {"cleaning_date", d.departure},
-                                       {"cleaning_action", DepartureCode}});
+                                       {"cleaning_action", ActionCode::Departure}});
             db.execute(DeleteCleaning, {{"room_number", d.room}});
             Bookings::freeRoom(db, d.room);
             db.execute(InsertDeparture, {{"room_number", d.room}, {"departure", d.departure}});

@@ -9,9 +9,6 @@ class Database;
 // and the departures are recorded for the daily report.
 class Departures {
 public:
-    static constexpr int ArrivalCode = 6;
-    static constexpr int DepartureCode = 7;
-
     struct Due {
         QString room;
         double arrival = 0;

@@ -1,4 +1,5 @@
 #include "RoomChange.h"
+#include "ActionCode.h"
 #include "Database.h"
 #include "Transaction.h"
 
@@ -40,6 +41,6 @@ void RoomChange::move(Database &db, const QString &from, const QString &to,
         db.execute(DeleteToday, {{"room_number", to}, {"modify_date", today}});
         if (today > stay.arrival)
             db.execute(InsertChange, {{"room_number", to}, {"cleaning_date", today},
-                                      {"cleaning_action", RoomChangeCode}});
+                                      {"cleaning_action", ActionCode::RoomChange}});
     });
 }

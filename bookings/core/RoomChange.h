@@ -7,9 +7,6 @@ class Database;
 // Moves a stay with its actions and notes to a free room.
 class RoomChange {
 public:
-    // Action code of the day a stay changed rooms.
-    static constexpr int RoomChangeCode = 4;
-
     // The free rooms, shorter numbers first, then by text.
     static QStringList freeRooms(Database &db);
 
