@@ -54,7 +54,7 @@ private:
 
 namespace Prompts {
 Prompter &get();
-// Installs another prompter (tests); nullptr returns to the real dialogs.
+// For tests: installs another prompter; nullptr returns to the real dialogs.
 void install(Prompter *prompter);
 // Runs a dialog's handler as the event loop would: an error it lets go is
 // reported with showError and the dialog goes on.

@@ -12,7 +12,7 @@ public:
     // Creates the lasting windows in their order; false when the first start was not completed.
     bool createWindows();
     TfrmCleaning *mainWindow() const { return m_main; }
-    // objectNames of the lasting windows in the order they were created.
+    // For tests: objectNames of the lasting windows in the order they were created.
     QStringList creationOrder() const { return m_order; }
 
 private:

@@ -3,6 +3,7 @@
 // a bare scan of the same cleaning rows through the sqlite3 C API, and measures
 // a full repaint of the visible board; and the rebuild of the same data with
 // one stay ending in a far year against the plain one.
+#include "ActionCode.h"
 #include "BoardBuilder.h"
 #include "BoardColors.h"
 #include "BoardGrid.h"
@@ -32,6 +33,7 @@ namespace {
 const int Rooms = 200;
 const int Days = 366;
 const double FirstDay = 45292;   // 1 January 2024
+const double Today = FirstDay + 100;
 
 QString dbFile;
 QString farFile;   // the same data with one stay ending on 31/12/2998
@@ -61,7 +63,9 @@ void createData(const QString &file)
                                  "VALUES (?, 2, 2, ?, ?)", -1, &room, nullptr), db);
     check(sqlite3_prepare_v2(db, "INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
                                  "VALUES (?, ?, ?, ?)", -1, &action, nullptr), db);
-    const int codes[] = {0, 1, 2, 3, 0, 0, 1, 9, 13, 14, 4, 15};
+    using namespace ActionCode;
+    const int codes[] = {Cleaning, Towels, Sheets, TowelsSheets, Cleaning, Cleaning, Towels, RefusedCleaning,
+                         DelayedArrival, EarlyDeparture, RoomChange, NoteOnly};
     for (int r = 1; r <= Rooms; ++r) {
         const std::string number = std::to_string(r);
         const double arrival = FirstDay + (r == 1 ? 0 : r % 3);
@@ -109,8 +113,9 @@ struct Board {
     BoardBuilder::Result rebuild(bool vertical)
     {
         rooms.load(db, Globals::OrderByArrival);
-        const BoardBuilder::Result r = BoardBuilder::build(model, rooms, db, vertical, FirstDay + 100);
-        colors.update(vertical, r.todayIndex);
+        const BoardBuilder::Result r = BoardBuilder::build(model, rooms, db, vertical);
+        // Today's place on the day line, as the window computes it.
+        colors.update(vertical, DateValue::wholeDays(Today) - DateValue::wholeDays(rooms.firstDate()) + 1);
         return r;
     }
     Database db;

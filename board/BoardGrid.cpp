@@ -222,9 +222,6 @@ void BoardGrid::select(int col, int row)
     setCurrentIndex(i);
 }
 
-void BoardGrid::setCol(int col) { select(col, Row()); }
-void BoardGrid::setRow(int row) { select(Col(), row); }
-
 int BoardGrid::ColCount() const { return m_model ? m_model->colCount() : 1; }
 int BoardGrid::RowCount() const { return m_model ? m_model->rowCount() : 1; }
 QString BoardGrid::Cells(int col, int row) const { return m_model ? m_model->cell(col, row) : QString(); }

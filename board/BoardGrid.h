@@ -18,9 +18,8 @@ public:
 
     int Col() const;
     int Row() const;
-    void setCol(int col);
-    void setRow(int row);
     void select(int col, int row);
+    // For tests: the grid's size in cells, the header lines included.
     int ColCount() const;
     int RowCount() const;
     QString Cells(int col, int row) const;

@@ -29,8 +29,8 @@ Match find(const QMenu *menu, const QKeySequence &key, QAction **found)
         if (a->isSeparator())
             continue;
         if (a->shortcut() == key) {
-            // A heading only opens its list; a disabled item has no command yet.
-            if (!a->menu() && a->isEnabled()) {
+            // A heading only opens its list.
+            if (!a->menu()) {
                 *found = a;
                 return Match::Runs;
             }

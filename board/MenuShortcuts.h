@@ -15,8 +15,8 @@ class QWidget;
 // ambiguous and run nothing. The items therefore keep their shortcuts for
 // display only (widget context, which never matches), and this filter decides:
 // only the installed menus of the current language count; with the board grid
-// focused the pop-up's item comes first, then the main menu's; an item that
-// has no command (a heading) or is disabled takes the key and runs nothing.
+// focused the pop-up's item comes first, then the main menu's; a heading, which
+// has no command, takes the key and runs nothing.
 // Each key press runs at most one item, once.
 class MenuShortcuts : public QObject {
     Q_OBJECT

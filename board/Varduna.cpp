@@ -13,8 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-TfrmCleaning *frmCleaning = nullptr;
-
 TfrmCleaning::TfrmCleaning(QWidget *parent)
     : QMainWindow(parent)
     , ui(new Ui::TfrmCleaning)
@@ -40,14 +38,10 @@ TfrmCleaning::TfrmCleaning(QWidget *parent)
     installMenus(menuNamed("mnTersolinsGr"), menuNamed("popTersolinsGr"), menuNamed("popTersolinsNotesGr"));
     m_colors.update(Globals::OrientVertical, FTodayIndex);
     m_colors.attach(m_board);
-    if (!frmCleaning)
-        frmCleaning = this;
 }
 
 TfrmCleaning::~TfrmCleaning()
 {
-    if (frmCleaning == this)
-        frmCleaning = nullptr;
     delete ui;
 }
 
@@ -142,7 +136,7 @@ void TfrmCleaning::LoadRooms()
 void TfrmCleaning::RefreshGrid()
 {
     BoardGrid *grid = ui->sgrdCleaning;
-    const BoardBuilder::Result r = BoardBuilder::build(m_board, FRooms, m_conn, Globals::OrientVertical, FToday);
+    const BoardBuilder::Result r = BoardBuilder::build(m_board, FRooms, m_conn, Globals::OrientVertical);
     grid->select(1, 1);
     if (!r.empty) {
         setTicked("mnOrientationVertical", Globals::OrientVertical);
@@ -182,17 +176,17 @@ void TfrmCleaning::SortRoomsBy(QAction *Sender)
     setTicked("mnSortByRoom", false);
     setTicked("mnSortByDeparture", false);
     switch (Sender->data().toInt()) {
-    case 1:
+    case SortTag::ByArrival:
         Globals::SortBy = 1;
         setTicked("mnSortByArrival", true);
         m_orderBy = Globals::OrderByArrival;
         break;
-    case 2:
+    case SortTag::ByDeparture:
         Globals::SortBy = 2;
         setTicked("mnSortByDeparture", true);
         m_orderBy = Globals::OrderByDeparture;
         break;
-    case 3:
+    case SortTag::ByRoom:
         Globals::SortBy = 0;
         setTicked("mnSortByRoom", true);
         m_orderBy = Globals::OrderByRoom;

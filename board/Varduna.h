@@ -17,6 +17,17 @@ class BoardGrid;
 class MenuShortcuts;
 namespace Ui { class TfrmCleaning; }
 
+// The Tags of the main window's own menu items, by the handler that reads them.
+namespace SortTag {   // SortRoomsBy
+enum Tag : int { ByArrival = 1, ByDeparture = 2, ByRoom = 3 };
+}
+namespace LanguageTag {   // mnLanguageClick
+enum Tag : int { Greek = 1, English = 2 };
+}
+namespace NoteTag {   // mnNotesInsertModifyDeleteClick
+enum Tag : int { Write = 1, Clear = 2 };
+}
+
 // The main window: the cleaning board and its notes page.
 class TfrmCleaning : public QMainWindow {
     Q_OBJECT
@@ -33,6 +44,7 @@ public:
 
     Database &UniConn() { return m_conn; }
     BoardGrid *sgrdCleaning() const;
+    // For tests: the room table, the board's cells and the notes grid.
     const RoomTable &rooms() const { return FRooms; }
     BoardModel &boardModel() { return m_board; }
     QTableView *dbgNotes() const;
@@ -98,7 +110,7 @@ public:
     // The board's today (the day the window was last shown) and its day index on the board.
     double today() const { return FToday; }
     int todayIndex() const { return FTodayIndex; }
-    // The lists of the last daily report.
+    // For tests: the lists of the last daily report.
     const DailyReport::Data &reportData() const { return FReport; }
 
 protected:
@@ -129,6 +141,7 @@ public:
     void installMenusForPage();
     // Ticks or unticks a Greek menu item and its English twin.
     void setTicked(const char *greekName, bool ticked);
+    // For tests: the board's colours as it draws them.
     const BoardColors &boardColors() const { return m_colors; }
 
 private:
@@ -149,5 +162,3 @@ private:
     DailyReport::Data FReport;
     bool m_closed = false;
 };
-
-extern TfrmCleaning *frmCleaning;

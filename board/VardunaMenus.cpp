@@ -1,7 +1,9 @@
 // The main window's four main menus and four pop-up menus, each language in a
-// menu of its own. An item without a handler yet is shown disabled.
+// menu of its own.
 #include "Varduna.h"
 #include "BoardGrid.h"
+#include "CleaningActions.h"
+#include "DailyReport.h"
 #include "Globals.h"
 #include "MenuShortcuts.h"
 #include "ui_Varduna.h"
@@ -13,6 +15,8 @@
 namespace {
 
 using H = TfrmCleaning::Handler;
+
+const int NoTag = 0;   // an item whose handler reads no Tag
 
 struct ItemDef {
     const char *grName;   // nullptr: a separator
@@ -35,91 +39,91 @@ struct HeadingDef {
     std::vector<ItemDef> items;
 };
 
-const ItemDef Sep{nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr};
+const ItemDef Sep{nullptr, nullptr, nullptr, nullptr, NoTag, nullptr, nullptr, nullptr};
 
 std::vector<HeadingDef> boardMenu()
 {
     return {
         {"mnFile", "mnFile1", "Αρχείο", "File", nullptr, nullptr, {
-            {"mnRestore", "mnRestore1", "Επαναφορά αντιγράφου ασφαλείας", "Restore database", 0, nullptr, nullptr, &TfrmCleaning::mnRestoreClick},
-            {"mnBackupFolder", "mnBackupFolder1", "Φάκελος αντιγράφου ασφαλείας", "Backup folder", 0, nullptr, nullptr, &TfrmCleaning::mnBackupFolderClick},
+            {"mnRestore", "mnRestore1", "Επαναφορά αντιγράφου ασφαλείας", "Restore database", NoTag, nullptr, nullptr, &TfrmCleaning::mnRestoreClick},
+            {"mnBackupFolder", "mnBackupFolder1", "Φάκελος αντιγράφου ασφαλείας", "Backup folder", NoTag, nullptr, nullptr, &TfrmCleaning::mnBackupFolderClick},
             Sep,
-            {"mnLangGreek", "mnLangGreek1", "Ελληνικά", "Ελληνικά", 1, nullptr, nullptr, &TfrmCleaning::mnLanguageClick},
-            {"mnLangEnglish", "mnLangEnglish1", "English", "English", 2, nullptr, nullptr, &TfrmCleaning::mnLanguageClick},
+            {"mnLangGreek", "mnLangGreek1", "Ελληνικά", "Ελληνικά", LanguageTag::Greek, nullptr, nullptr, &TfrmCleaning::mnLanguageClick},
+            {"mnLangEnglish", "mnLangEnglish1", "English", "English", LanguageTag::English, nullptr, nullptr, &TfrmCleaning::mnLanguageClick},
             Sep,
-            {"mnPrinters", "mnPrinters1", "Εκτυπωτές", "Printers", 0, nullptr, nullptr, &TfrmCleaning::mnPrintersClick},
-            {"mnColors", "mnColors1", "Χρώματα", "Colours", 0, nullptr, nullptr, &TfrmCleaning::mnColorsClick},
-            {"mnFileRooms", "mnFileRooms1", "Δωμάτια", "Rooms", 0, nullptr, nullptr, &TfrmCleaning::mnFileRoomsClick},
+            {"mnPrinters", "mnPrinters1", "Εκτυπωτές", "Printers", NoTag, nullptr, nullptr, &TfrmCleaning::mnPrintersClick},
+            {"mnColors", "mnColors1", "Χρώματα", "Colours", NoTag, nullptr, nullptr, &TfrmCleaning::mnColorsClick},
+            {"mnFileRooms", "mnFileRooms1", "Δωμάτια", "Rooms", NoTag, nullptr, nullptr, &TfrmCleaning::mnFileRoomsClick},
             Sep,
-            {"mnDatabaseChange", "DatabaseChange1", "Αλλαγή αρχείου", "Change file", 0, nullptr, nullptr, &TfrmCleaning::mnDatabaseChangeClick},
-            {"mnFileExport", "mnExport1", "Εξαγωγή αρχείου", "Export file", 0, nullptr, nullptr, &TfrmCleaning::mnFileExportClick},
-            {"mnImportFile", "mnImportFile1", "Εισαγωγή αρχείου", "Import file", 0, nullptr, nullptr, &TfrmCleaning::mnImportFileClick},
-            {"mnParametersChange", "mnParametersChange1", "Αλλαγή παραμέτρων", "Edit parameters", 0, nullptr, nullptr, &TfrmCleaning::mnParametersChangeClick},
+            {"mnDatabaseChange", "DatabaseChange1", "Αλλαγή αρχείου", "Change file", NoTag, nullptr, nullptr, &TfrmCleaning::mnDatabaseChangeClick},
+            {"mnFileExport", "mnExport1", "Εξαγωγή αρχείου", "Export file", NoTag, nullptr, nullptr, &TfrmCleaning::mnFileExportClick},
+            {"mnImportFile", "mnImportFile1", "Εισαγωγή αρχείου", "Import file", NoTag, nullptr, nullptr, &TfrmCleaning::mnImportFileClick},
+            {"mnParametersChange", "mnParametersChange1", "Αλλαγή παραμέτρων", "Edit parameters", NoTag, nullptr, nullptr, &TfrmCleaning::mnParametersChangeClick},
             Sep,
-            {"mnFileExit", "mnFileExit1", "Έξοδος", "Exit", 0, nullptr, nullptr, &TfrmCleaning::mnFileExitClick},
+            {"mnFileExit", "mnFileExit1", "Έξοδος", "Exit", NoTag, nullptr, nullptr, &TfrmCleaning::mnFileExitClick},
         }},
         {"mnRooms", "mnRooms1", "Κρατήσεις", "Bookings", nullptr, nullptr, {
-            {"mnArrival", "mnArrival1", "Άφιξη", "Arrival", 0, "F2", "F2", &TfrmCleaning::mnArrivalClick},
-            {"mnDeparture", "mnDeparture1", "Αναχώρηση", "Departure", 0, "F3", "F3", &TfrmCleaning::mnDepartureClick},
-            {"mnCancelArrival", "mnCancelArrival1", "Ακύρωση άφιξης", "Cancel arrival", 0, nullptr, nullptr, &TfrmCleaning::mnCancelArrivalClick},
-            {"mnDelayArrival", "mnDelayArrival1", "Καθυστερημένη άφιξη", "Delay arrival", 6, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
-            {"mnEarlyDeparture", "mnEarlyDeparture1", "Πρόωρη αναχώρηση", "Early departure", 7, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
+            {"mnArrival", "mnArrival1", "Άφιξη", "Arrival", NoTag, "F2", "F2", &TfrmCleaning::mnArrivalClick},
+            {"mnDeparture", "mnDeparture1", "Αναχώρηση", "Departure", NoTag, "F3", "F3", &TfrmCleaning::mnDepartureClick},
+            {"mnCancelArrival", "mnCancelArrival1", "Ακύρωση άφιξης", "Cancel arrival", NoTag, nullptr, nullptr, &TfrmCleaning::mnCancelArrivalClick},
+            {"mnDelayArrival", "mnDelayArrival1", "Καθυστερημένη άφιξη", "Delay arrival", ActionTag::DelayArrival, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
+            {"mnEarlyDeparture", "mnEarlyDeparture1", "Πρόωρη αναχώρηση", "Early departure", ActionTag::EarlyDeparture, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
             Sep,
-            {"mnBookingChange", "mnBookingChange1", "Αλλαγή κράτησης", "Change booking", 0, nullptr, nullptr, &TfrmCleaning::mnBookingChangeClick},
-            {"mnRoomChange", "mnRoomChange1", "Αλλαγή δωματίου", "Change room", 0, nullptr, nullptr, &TfrmCleaning::mnRoomChangeClick},
+            {"mnBookingChange", "mnBookingChange1", "Αλλαγή κράτησης", "Change booking", NoTag, nullptr, nullptr, &TfrmCleaning::mnBookingChangeClick},
+            {"mnRoomChange", "mnRoomChange1", "Αλλαγή δωματίου", "Change room", NoTag, nullptr, nullptr, &TfrmCleaning::mnRoomChangeClick},
             Sep,
-            {"mnRoomsStatus", "mnRoomsStatus1", "Κατάσταση δωματίων", "Rooms status", 0, nullptr, nullptr, &TfrmCleaning::mnRoomsStatusClick},
+            {"mnRoomsStatus", "mnRoomsStatus1", "Κατάσταση δωματίων", "Rooms status", NoTag, nullptr, nullptr, &TfrmCleaning::mnRoomsStatusClick},
         }},
         {"mnRoomCleaning", "mnRoomCleaning1", "Δωμάτιο", "Room", "K", nullptr, {
-            {"mnCleaning", "mnCleaning1", "Καθάρισμα", "Cleaning", 1, "K", "C", &TfrmCleaning::popCleaningAction},
-            {"mnTowels", "mnTowels1", "Πετσέτες", "Towels", 2, "P", "T", &TfrmCleaning::popCleaningAction},
-            {"mnSheets", "mnSheets1", "Σεντόνια", "Sheets", 3, "S", "S", &TfrmCleaning::popCleaningAction},
-            {"mnTowelsSheets", "mnTowelsSheets1", "Πετσέτες/Σεντόνια", "Towels/Sheets", 4, "A", "A", &TfrmCleaning::popCleaningAction},
-            {"mnDayCancel", "mnDayCancel1", "Ακύρωση ημέρας", "Cancel day", 5, "F6", "F6", &TfrmCleaning::popCleaningAction},
-            {"mnCancelAll", "mnCancelAll1", "Ακύρωση όλων", "Cancel all", 1, "F7", "F7", &TfrmCleaning::mnCancelAllClick},
-            {"mnCancelFromTomorrow", "mnCancelFromTomorrow1", "Ακύρωση από σήμερα", "Cancel all from today", 2, "F8", "F8", &TfrmCleaning::mnCancelAllClick},
+            {"mnCleaning", "mnCleaning1", "Καθάρισμα", "Cleaning", ActionTag::Cleaning, "K", "C", &TfrmCleaning::popCleaningAction},
+            {"mnTowels", "mnTowels1", "Πετσέτες", "Towels", ActionTag::Towels, "P", "T", &TfrmCleaning::popCleaningAction},
+            {"mnSheets", "mnSheets1", "Σεντόνια", "Sheets", ActionTag::Sheets, "S", "S", &TfrmCleaning::popCleaningAction},
+            {"mnTowelsSheets", "mnTowelsSheets1", "Πετσέτες/Σεντόνια", "Towels/Sheets", ActionTag::TowelsSheets, "A", "A", &TfrmCleaning::popCleaningAction},
+            {"mnDayCancel", "mnDayCancel1", "Ακύρωση ημέρας", "Cancel day", ActionTag::CancelDay, "F6", "F6", &TfrmCleaning::popCleaningAction},
+            {"mnCancelAll", "mnCancelAll1", "Ακύρωση όλων", "Cancel all", CancelAllTag::All, "F7", "F7", &TfrmCleaning::mnCancelAllClick},
+            {"mnCancelFromTomorrow", "mnCancelFromTomorrow1", "Ακύρωση από σήμερα", "Cancel all from today", CancelAllTag::FromToday, "F8", "F8", &TfrmCleaning::mnCancelAllClick},
             Sep,
-            {"mnDeny", "mnDeny1", "Άρνηση", "Deny cleaning", 20, "F5", "F5", &TfrmCleaning::popCleaningAction},
+            {"mnDeny", "mnDeny1", "Άρνηση", "Deny cleaning", ActionTag::Refusal, "F5", "F5", &TfrmCleaning::popCleaningAction},
         }},
         {"mnGroup", "mnGroup1", "Δωμάτια", "Rooms", nullptr, nullptr, {
-            {"mnGroupClean", "mnGroupClean1", "Καθαρίσματα", "Tersolins", 11, "Ctrl+K", "Ctrl+C", &TfrmCleaning::popCleaningAction},
-            {"mnGroupTowels", "mnGroupTowels1", "Πετσέτες", "Towels", 12, "Ctrl+P", "Ctrl+T", &TfrmCleaning::popCleaningAction},
-            {"mnGroupSheets", "mnGroupSheets1", "Σεντόνια", "Sheets", 13, "Ctrl+S", "Ctrl+S", &TfrmCleaning::popCleaningAction},
-            {"mnGroupChanges", "mnGroupChanges1", "Αλλαγές", "Towels/Sheets", 14, "Ctrl+A", "Ctrl+A", &TfrmCleaning::popCleaningAction},
-            {"mnGroupCancel", "mnGroupCancel1", "Ακύρωση ημέρας όλων", "Cancel day", 15, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
+            {"mnGroupClean", "mnGroupClean1", "Καθαρίσματα", "Tersolins", ActionTag::GroupCleaning, "Ctrl+K", "Ctrl+C", &TfrmCleaning::popCleaningAction},
+            {"mnGroupTowels", "mnGroupTowels1", "Πετσέτες", "Towels", ActionTag::GroupTowels, "Ctrl+P", "Ctrl+T", &TfrmCleaning::popCleaningAction},
+            {"mnGroupSheets", "mnGroupSheets1", "Σεντόνια", "Sheets", ActionTag::GroupSheets, "Ctrl+S", "Ctrl+S", &TfrmCleaning::popCleaningAction},
+            {"mnGroupChanges", "mnGroupChanges1", "Αλλαγές", "Towels/Sheets", ActionTag::GroupTowelsSheets, "Ctrl+A", "Ctrl+A", &TfrmCleaning::popCleaningAction},
+            {"mnGroupCancel", "mnGroupCancel1", "Ακύρωση ημέρας όλων", "Cancel day", ActionTag::GroupCancelDay, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
         }},
         {"mnNotes", "mnNotes1", "Σημειώσεις", "Notes", nullptr, nullptr, {
-            {"mnNotesView", "mnNotesView1", "Προβολή", "View", 0, nullptr, nullptr, &TfrmCleaning::mnNoteViewClick},
-            {"mnNotesInsert", "mnNotesInsert1", "Εισαγωγή / Αλλαγή", "Insert/Modify", 1, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
-            {"mnNotesDelete", "mnNotesDelete1", "Διαγραφή", "Delete", 2, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
+            {"mnNotesView", "mnNotesView1", "Προβολή", "View", NoTag, nullptr, nullptr, &TfrmCleaning::mnNoteViewClick},
+            {"mnNotesInsert", "mnNotesInsert1", "Εισαγωγή / Αλλαγή", "Insert/Modify", NoteTag::Write, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
+            {"mnNotesDelete", "mnNotesDelete1", "Διαγραφή", "Delete", NoteTag::Clear, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
         }},
         {"mnCleaningReport", "mnCleaningReport1", "Αναφορά", "Report", nullptr, nullptr, {
-            {"mnCleaningReportToday", "mnCleaningReportToday1", "Σημερινών καθαρισμάτων", "Today tersolins", 1, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
+            {"mnCleaningReportToday", "mnCleaningReportToday1", "Σημερινών καθαρισμάτων", "Today tersolins", ReportTag::Today, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
             Sep,
-            {"mnCleaningReportTommorrow", "mnCleaningReportTommorrow1", "Αυριανών καθαρισμάτων", "Tomorrow tersolins", 2, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
-            {"mnCleaningReportYesterday", "mnCleaningReportYesterday1", "Χθεσινών καθαρισμάτων", "Yesterday tersolins", 3, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
+            {"mnCleaningReportTommorrow", "mnCleaningReportTommorrow1", "Αυριανών καθαρισμάτων", "Tomorrow tersolins", ReportTag::Tomorrow, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
+            {"mnCleaningReportYesterday", "mnCleaningReportYesterday1", "Χθεσινών καθαρισμάτων", "Yesterday tersolins", ReportTag::Yesterday, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
             Sep,
-            {"mnCleaningReportSelectedCell", "mnCleaningReportSelectedCell1", "Ημέρας επιλεγμένου κελιού", "Day of selected cell", 4, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
+            {"mnCleaningReportSelectedCell", "mnCleaningReportSelectedCell1", "Ημέρας επιλεγμένου κελιού", "Day of selected cell", ReportTag::SelectedCell, nullptr, nullptr, &TfrmCleaning::mnCleaningReportClick},
         }},
         {"mnSort", "mnSort1", "Ταξινόμηση", "Sort", nullptr, nullptr, {
-            {"mnSortByArrival", "mnSortByArrival1", "Άφιξη", "Arrival", 1, nullptr, nullptr, &TfrmCleaning::SortRoomsBy},
-            {"mnSortByDeparture", "mnSortByDeparture1", "Αναχώρηση", "Departure", 2, nullptr, nullptr, &TfrmCleaning::SortRoomsBy},
-            {"mnSortByRoom", "mnSortByRoom1", "Δωμάτιο", "Room", 3, nullptr, nullptr, &TfrmCleaning::SortRoomsBy},
+            {"mnSortByArrival", "mnSortByArrival1", "Άφιξη", "Arrival", SortTag::ByArrival, nullptr, nullptr, &TfrmCleaning::SortRoomsBy},
+            {"mnSortByDeparture", "mnSortByDeparture1", "Αναχώρηση", "Departure", SortTag::ByDeparture, nullptr, nullptr, &TfrmCleaning::SortRoomsBy},
+            {"mnSortByRoom", "mnSortByRoom1", "Δωμάτιο", "Room", SortTag::ByRoom, nullptr, nullptr, &TfrmCleaning::SortRoomsBy},
         }},
         {"mnOrientation", "mnOrientation1", "Προσανατολισμός", "Οrientation", nullptr, nullptr, {
-            {"mnOrientationVertical", "mnOrientationVertical1", "Κάθετος", "Vertical", 0, nullptr, nullptr, &TfrmCleaning::mnOrientationVerticalClick},
-            {"mnOrientationHorizontal", "mnOrientationHorizontal1", "Οριζόντιος", "Horizontal", 0, nullptr, nullptr, &TfrmCleaning::mnOrientationHorizontalClick},
+            {"mnOrientationVertical", "mnOrientationVertical1", "Κάθετος", "Vertical", NoTag, nullptr, nullptr, &TfrmCleaning::mnOrientationVerticalClick},
+            {"mnOrientationHorizontal", "mnOrientationHorizontal1", "Οριζόντιος", "Horizontal", NoTag, nullptr, nullptr, &TfrmCleaning::mnOrientationHorizontalClick},
         }},
         {"mnCheckTersolins", "mnCheckTersolins1", "Έλεγχος", "Checkup", nullptr, &TfrmCleaning::mnCheckTersolinsClick, {}},
         {"mnCleaningArchive", "mnCleaningArchive1", "Ιστορικό", "History", nullptr, nullptr, {
-            {"mnArchiveView", "mnArchiveView1", "Προβολή", "View", 0, nullptr, nullptr, &TfrmCleaning::mnArchiveViewClick},
+            {"mnArchiveView", "mnArchiveView1", "Προβολή", "View", NoTag, nullptr, nullptr, &TfrmCleaning::mnArchiveViewClick},
             Sep,
-            {"mnArchiveDelete", "mnArchiveDelete1", "Διαγραφή", "Empty history file", 0, nullptr, nullptr, &TfrmCleaning::mnArchiveDeleteClick},
+            {"mnArchiveDelete", "mnArchiveDelete1", "Διαγραφή", "Empty history file", NoTag, nullptr, nullptr, &TfrmCleaning::mnArchiveDeleteClick},
         }},
         {"mnBackup", "mnBackup1", "Α. Ασφαλείας", "Backup", nullptr, &TfrmCleaning::mnBackupClick, {}},
         {"mnAbout2", "mnHelp1", "Βοήθεια", "Help", nullptr, nullptr, {
-            {"mnHelp", "mnHelp1Help", "Βοήθεια", "Help", 0, nullptr, nullptr, &TfrmCleaning::mnHelpClick},
-            {"mnAbout", "mnHelpAbout1", "Σχετικά", "About", 0, nullptr, nullptr, &TfrmCleaning::mnAboutClick},
+            {"mnHelp", "mnHelp1Help", "Βοήθεια", "Help", NoTag, nullptr, nullptr, &TfrmCleaning::mnHelpClick},
+            {"mnAbout", "mnHelpAbout1", "Σχετικά", "About", NoTag, nullptr, nullptr, &TfrmCleaning::mnAboutClick},
         }},
     };
 }
@@ -135,31 +139,31 @@ std::vector<HeadingDef> notesMenu()
 std::vector<ItemDef> boardPopup()
 {
     return {
-        {"popClean", "popClean1", "Καθάρισμα", "Cleaning", 1, "K", "C", &TfrmCleaning::popCleaningAction},
-        {"popTowels", "popTowels1", "Πετσέτες", "Towels", 2, "P", "T", &TfrmCleaning::popCleaningAction},
-        {"popSheets", "popSheets1", "Σεντόνια", "Sheets", 3, "S", "S", &TfrmCleaning::popCleaningAction},
-        {"popChanges", "popChanges1", "Πετσέτες/Σεντόνια", "Towels/Sheets", 4, "A", "A", &TfrmCleaning::popCleaningAction},
-        {"popCancel", "popCancel1", "Ακύρωση ημέρας", "Day cancel", 5, "F6", "F6", &TfrmCleaning::popCleaningAction},
+        {"popClean", "popClean1", "Καθάρισμα", "Cleaning", ActionTag::Cleaning, "K", "C", &TfrmCleaning::popCleaningAction},
+        {"popTowels", "popTowels1", "Πετσέτες", "Towels", ActionTag::Towels, "P", "T", &TfrmCleaning::popCleaningAction},
+        {"popSheets", "popSheets1", "Σεντόνια", "Sheets", ActionTag::Sheets, "S", "S", &TfrmCleaning::popCleaningAction},
+        {"popChanges", "popChanges1", "Πετσέτες/Σεντόνια", "Towels/Sheets", ActionTag::TowelsSheets, "A", "A", &TfrmCleaning::popCleaningAction},
+        {"popCancel", "popCancel1", "Ακύρωση ημέρας", "Day cancel", ActionTag::CancelDay, "F6", "F6", &TfrmCleaning::popCleaningAction},
         Sep,
-        {"popGroupClean", "popGroupClean1", "Ομδ Καθαρίσματα", "Group Tersolins", 11, "Ctrl+K", "Ctrl+C", &TfrmCleaning::popCleaningAction},
-        {"popGroupTowels", "popGroupTowels1", "Ομδ Πετσέτες", "Group Towels", 12, "Ctrl+P", "Ctrl+T", &TfrmCleaning::popCleaningAction},
-        {"popGroupSheets", "popGroupSheets1", "Ομδ Σεντόνια", "Group Sheets", 13, "Ctrl+S", "Ctrl+S", &TfrmCleaning::popCleaningAction},
-        {"popGroupChanges", "popGroupChanges1", "Ομδ Πετσέτες/Σεντόνια", "Group Towels/Sheets", 14, "Ctrl+A", "Ctrl+A", &TfrmCleaning::popCleaningAction},
-        {"popGroupCancel", "popGroupCancel1", "Ομδ Ακύρωση ημέρας", "Group Day Cancel", 15, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
+        {"popGroupClean", "popGroupClean1", "Ομδ Καθαρίσματα", "Group Tersolins", ActionTag::GroupCleaning, "Ctrl+K", "Ctrl+C", &TfrmCleaning::popCleaningAction},
+        {"popGroupTowels", "popGroupTowels1", "Ομδ Πετσέτες", "Group Towels", ActionTag::GroupTowels, "Ctrl+P", "Ctrl+T", &TfrmCleaning::popCleaningAction},
+        {"popGroupSheets", "popGroupSheets1", "Ομδ Σεντόνια", "Group Sheets", ActionTag::GroupSheets, "Ctrl+S", "Ctrl+S", &TfrmCleaning::popCleaningAction},
+        {"popGroupChanges", "popGroupChanges1", "Ομδ Πετσέτες/Σεντόνια", "Group Towels/Sheets", ActionTag::GroupTowelsSheets, "Ctrl+A", "Ctrl+A", &TfrmCleaning::popCleaningAction},
+        {"popGroupCancel", "popGroupCancel1", "Ομδ Ακύρωση ημέρας", "Group Day Cancel", ActionTag::GroupCancelDay, nullptr, nullptr, &TfrmCleaning::popCleaningAction},
         Sep,
-        {"popCleaningDeny", "popCleaningDeny1", "Άρνηση", "Deny cleaning", 20, "F5", "F5", &TfrmCleaning::popCleaningAction},
+        {"popCleaningDeny", "popCleaningDeny1", "Άρνηση", "Deny cleaning", ActionTag::Refusal, "F5", "F5", &TfrmCleaning::popCleaningAction},
         Sep,
-        {"popNotesView", "popNotesView1", "Προβολή σημείωσης", "Note View", 0, nullptr, nullptr, &TfrmCleaning::mnNoteViewClick},
-        {"popNotesInsert", "popNotesInsert1", "Εισαγωγή / Αλλαγή σημείωσης", "Note Insert/Modify", 1, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
-        {"popNoteDelete", "popNoteDelete1", "Διαγραφή σημείωσης", "Note Delete", 2, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
+        {"popNotesView", "popNotesView1", "Προβολή σημείωσης", "Note View", NoTag, nullptr, nullptr, &TfrmCleaning::mnNoteViewClick},
+        {"popNotesInsert", "popNotesInsert1", "Εισαγωγή / Αλλαγή σημείωσης", "Note Insert/Modify", NoteTag::Write, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
+        {"popNoteDelete", "popNoteDelete1", "Διαγραφή σημείωσης", "Note Delete", NoteTag::Clear, nullptr, nullptr, &TfrmCleaning::mnNotesInsertModifyDeleteClick},
     };
 }
 
 std::vector<ItemDef> notesPopup()
 {
     return {
-        {"popNotesModify", "popNotesModify1", "Αλλαγή", "Modify", 0, nullptr, nullptr, &TfrmCleaning::mnNotesModifyFromNotesClick},
-        {"popNotesDelete", "popNotesDelete1", "Διαγραφή", "Delete", 0, nullptr, nullptr, &TfrmCleaning::mnNotesDeleteFromNotesClick},
+        {"popNotesModify", "popNotesModify1", "Αλλαγή", "Modify", NoTag, nullptr, nullptr, &TfrmCleaning::mnNotesModifyFromNotesClick},
+        {"popNotesDelete", "popNotesDelete1", "Διαγραφή", "Delete", NoTag, nullptr, nullptr, &TfrmCleaning::mnNotesDeleteFromNotesClick},
     };
 }
 
@@ -174,9 +178,7 @@ static QAction *makeAction(TfrmCleaning *w, QMenu *menu, const char *name, const
     a->setData(tag);
     if (key)
         MenuShortcuts::setDisplayShortcut(a, QKeySequence(QLatin1String(key)));
-    a->setEnabled(handler != nullptr);
-    if (handler)
-        QObject::connect(a, &QAction::triggered, w, [w, a, handler] { w->runHandler(handler, a); });
+    QObject::connect(a, &QAction::triggered, w, [w, a, handler] { w->runHandler(handler, a); });
     menu->addAction(a);
     return a;
 }
@@ -198,8 +200,8 @@ static void addHeadings(TfrmCleaning *w, QMenu *gr, QMenu *en, const std::vector
 {
     for (const HeadingDef &h : headings) {
         if (h.items.empty()) {
-            makeAction(w, gr, h.grName, h.grText, 0, h.key, h.handler);
-            makeAction(w, en, h.enName, h.enText, 0, h.key, h.handler);
+            makeAction(w, gr, h.grName, h.grText, NoTag, h.key, h.handler);
+            makeAction(w, en, h.enName, h.enText, NoTag, h.key, h.handler);
             continue;
         }
         for (int lang = 0; lang < 2; ++lang) {

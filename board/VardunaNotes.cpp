@@ -57,7 +57,7 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
         return;
     const int tag = Sender->data().toInt();
     const BoardGrid *grid = sgrdCleaning();
-    if (grid->Cells(grid->Col(), grid->Row()).isEmpty() && tag == 2)
+    if (grid->Cells(grid->Col(), grid->Row()).isEmpty() && tag == NoteTag::Clear)
         return;
     const double day = SelectedDay();
     const QString room = GetSelectedRoom();
@@ -66,7 +66,7 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
         return;
     CleaningTable table(m_conn);
     const std::optional<CleaningRow> dayRow = table.find(room, day);
-    if (tag == 1) {
+    if (tag == NoteTag::Write) {
         QString answer = dayRow ? dayRow->note : QString();
         const QString current = answer;
         // The board's note box is Greek in every language.
@@ -74,7 +74,7 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
                                        Notes::dialogPrompt(true), answer))
             answer = current;
         Notes(m_conn).writeCellNote(dayRow, room, day, answer);
-    } else if (tag == 2) {
+    } else if (tag == NoteTag::Clear) {
         if (dayRow)
             table.setNote(dayRow->actionId, QString());
     }

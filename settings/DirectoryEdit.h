@@ -13,6 +13,7 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    // For tests: the edit that holds the path.
     QLineEdit *lineEdit() const { return m_edit; }
 
     // Opens the folder chooser; a folder chosen there becomes the text, as the

@@ -118,7 +118,7 @@ void TfrmCleaning::setCaptions()
 
 void TfrmCleaning::mnLanguageClick(QAction *Sender)
 {
-    Globals::Language = Sender->data().toInt() == 1 ? QStringLiteral("Greek") : QStringLiteral("English");
+    Globals::Language = Sender->data().toInt() == LanguageTag::Greek ? QStringLiteral("Greek") : QStringLiteral("English");
     Globals::SaveLanguage();
     SetLanguage();
     RefreshGrid();

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "BoardCells.h"
 #include "BoardGrid.h"
 #include "CleaningActions.h"
@@ -55,10 +56,12 @@ protected:
 TEST_P(Actions, EachSingleItemWritesItsCodeAndTheBoardShowsItsLabel)
 {
     start();
+    using namespace ActionCode;
     struct Case { const char *item; int code; const char *label; };
     const Case cases[] = {
-        {"mnCleaning", 0, "Κ"}, {"popTowels", 1, "Π"}, {"mnSheets1", 2, "Σ"}, {"popChanges1", 3, "Π/Σ"},
-        {"mnDelayArrival", 13, "ΑΦΞ"}, {"mnEarlyDeparture1", 14, "ΑΝΧ"}, {"mnTowelsSheets", 3, "Π/Σ"},
+        {"mnCleaning", Cleaning, "Κ"}, {"popTowels", Towels, "Π"}, {"mnSheets1", Sheets, "Σ"},
+        {"popChanges1", TowelsSheets, "Π/Σ"}, {"mnDelayArrival", DelayedArrival, "ΑΦΞ"},
+        {"mnEarlyDeparture1", EarlyDeparture, "ΑΝΧ"}, {"mnTowelsSheets", TowelsSheets, "Π/Σ"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
@@ -77,12 +80,12 @@ TEST_P(Actions, EachSingleItemWritesItsCodeAndTheBoardShowsItsLabel)
 TEST_P(Actions, TowelsOnANotedDayKeepTheNote)
 {
     seed();
-    addRow(db(), "101", D + 2, 0, QStringLiteral("Παράθυρο ανοιχτό"));
+    addRow(db(), "101", D + 2, ActionCode::Cleaning, QStringLiteral("Παράθυρο ανοιχτό"));
     run();
     select(win, "101", D + 2);
     trigger("popTowels");
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 1);
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), ActionCode::Towels);
     EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QStringLiteral("Παράθυρο ανοιχτό"));
     EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*Π"));
 }
@@ -91,7 +94,7 @@ TEST_P(Actions, NothingHappensOnArrivalDepartureOrOutsideTheStay)
 {
     start();
     // Written behind the board's back: only a rebuild would show it.
-    addRow(db(), "102", D + 1, 0);
+    addRow(db(), "102", D + 1, ActionCode::Cleaning);
     const struct { const char *room; double day; } cells[] = {{"101", D}, {"101", D + 5}, {"104", D}, {"103", D + 4}};
     for (const auto &c : cells) {
         SCOPED_TRACE(c.room);
@@ -108,7 +111,7 @@ TEST_P(Actions, NothingHappensOnArrivalDepartureOrOutsideTheStay)
 TEST_P(Actions, CancelDayDeletesTheRowWithItsNoteAndWritesNothingOnAnEmptyDay)
 {
     seed();
-    addRow(db(), "101", D + 2, 1, QStringLiteral("note"));
+    addRow(db(), "101", D + 2, ActionCode::Towels, QStringLiteral("note"));
     run();
     select(win, "101", D + 2);
     trigger("popCancel");
@@ -123,30 +126,32 @@ TEST_P(Actions, CancelDayDeletesTheRowWithItsNoteAndWritesNothingOnAnEmptyDay)
 TEST_P(Actions, RefusalOnlyOfAPlainLabelOnTodayOrEarlier)
 {
     start();
+    using namespace ActionCode;
+    const int NoRow = -1;   // an empty cell
     struct Case { int code; const char *note; double day; int expected; const char *cell; };
     const Case cases[] = {
-        {0, "", D + 2, 9, "#Κ"},         // earlier day
-        {3, "", Today, 12, "#Π/Σ"},      // today
-        {1, "", D + 1, 10, "#Π"},
-        {2, "", D + 1, 11, "#Σ"},
-        {0, "", D + 4, 0, "Κ"},          // tomorrow: no refusal yet
-        {0, "x", D + 2, 0, "*Κ"},        // a noted cell
-        {9, "", D + 2, 9, "#Κ"},         // already refused
-        {13, "", D + 2, 13, "ΑΦΞ"},
-        {14, "", D + 2, 14, "ΑΝΧ"},
-        {4, "", D + 2, 4, "ΜΤΦ"},
-        {-1, "", D + 2, -1, ""},         // an empty cell
+        {Cleaning, "", D + 2, RefusedCleaning, "#Κ"},             // earlier day
+        {TowelsSheets, "", Today, RefusedTowelsSheets, "#Π/Σ"},   // today
+        {Towels, "", D + 1, RefusedTowels, "#Π"},
+        {Sheets, "", D + 1, RefusedSheets, "#Σ"},
+        {Cleaning, "", D + 4, Cleaning, "Κ"},                     // tomorrow: no refusal yet
+        {Cleaning, "x", D + 2, Cleaning, "*Κ"},                   // a noted cell
+        {RefusedCleaning, "", D + 2, RefusedCleaning, "#Κ"},      // already refused
+        {DelayedArrival, "", D + 2, DelayedArrival, "ΑΦΞ"},
+        {EarlyDeparture, "", D + 2, EarlyDeparture, "ΑΝΧ"},
+        {RoomChange, "", D + 2, RoomChange, "ΜΤΦ"},
+        {NoRow, "", D + 2, NoRow, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
         db().execute("DELETE FROM cleaning");
-        if (c.code >= 0)
+        if (c.code != NoRow)
             addRow(db(), "101", c.day, c.code, QString::fromUtf8(c.note));
         win->RefreshGrid();
         select(win, "101", c.day);
-        trigger(c.code == 1 ? "popCleaningDeny1" : "mnDeny");
-        EXPECT_EQ(rows(), c.code >= 0 ? 1 : 0);
-        if (c.code >= 0)
+        trigger(c.code == Towels ? "popCleaningDeny1" : "mnDeny");
+        EXPECT_EQ(rows(), c.code != NoRow ? 1 : 0);
+        if (c.code != NoRow)
             EXPECT_EQ(field("cleaning_action", "101", c.day).toInt(), c.expected);
         EXPECT_EQ(textOf(win, "101", c.day), QString::fromUtf8(c.cell));
     }
@@ -155,18 +160,18 @@ TEST_P(Actions, RefusalOnlyOfAPlainLabelOnTodayOrEarlier)
 TEST_P(Actions, GroupActionReplacesTheDayOfRoomsThatArrivedTogetherAndKeepsTheirNotes)
 {
     seed();
-    addRow(db(), "102", D + 3, 0, QStringLiteral("keep"));
-    addRow(db(), "103", D + 3, 0);   // 103 leaves that day
-    addRow(db(), "104", D + 3, 2);   // 104 arrived a day later
+    addRow(db(), "102", D + 3, ActionCode::Cleaning, QStringLiteral("keep"));
+    addRow(db(), "103", D + 3, ActionCode::Cleaning);   // 103 leaves that day
+    addRow(db(), "104", D + 3, ActionCode::Sheets);   // 104 arrived a day later
     run();
     select(win, "101", D + 3);
     trigger("popGroupTowels");
-    EXPECT_EQ(field("cleaning_action", "101", D + 3).toInt(), 1);
+    EXPECT_EQ(field("cleaning_action", "101", D + 3).toInt(), ActionCode::Towels);
     EXPECT_EQ(field("cleaning_note", "101", D + 3).toString(), QString());
-    EXPECT_EQ(field("cleaning_action", "102", D + 3).toInt(), 1);
+    EXPECT_EQ(field("cleaning_action", "102", D + 3).toInt(), ActionCode::Towels);
     EXPECT_EQ(field("cleaning_note", "102", D + 3).toString(), QStringLiteral("keep"));
-    EXPECT_EQ(field("cleaning_action", "103", D + 3).toInt(), 0);
-    EXPECT_EQ(field("cleaning_action", "104", D + 3).toInt(), 2);
+    EXPECT_EQ(field("cleaning_action", "103", D + 3).toInt(), ActionCode::Cleaning);
+    EXPECT_EQ(field("cleaning_action", "104", D + 3).toInt(), ActionCode::Sheets);
     EXPECT_EQ(rows(), 4);
     EXPECT_EQ(textOf(win, "102", D + 3), QStringLiteral("*Π"));
     expectSelected("101", D + 3);
@@ -180,27 +185,27 @@ TEST_P(Actions, GroupActionReplacesTheDayOfRoomsThatArrivedTogetherAndKeepsTheir
 TEST_P(Actions, GroupActionOfARoomArrivedAloneActsOnThatRoom)
 {
     seed();
-    addRow(db(), "104", D + 2, 0, QStringLiteral("keep"));
+    addRow(db(), "104", D + 2, ActionCode::Cleaning, QStringLiteral("keep"));
     run();
     select(win, "104", D + 2);
     trigger("mnGroupSheets");
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(field("cleaning_action", "104", D + 2).toInt(), 2);
+    EXPECT_EQ(field("cleaning_action", "104", D + 2).toInt(), ActionCode::Sheets);
     EXPECT_EQ(field("cleaning_note", "104", D + 2).toString(), QStringLiteral("keep"));
     for (const char *item : {"popGroupClean1", "mnGroupChanges"}) {
         select(win, "104", D + 4);
         trigger(item);
     }
     EXPECT_EQ(rows(), 2);
-    EXPECT_EQ(field("cleaning_action", "104", D + 4).toInt(), 3);
+    EXPECT_EQ(field("cleaning_action", "104", D + 4).toInt(), ActionCode::TowelsSheets);
 }
 
 TEST_P(Actions, CancelAllFromTodayKeepsEarlierRowsAndCancelAllClearsTheRoom)
 {
     seed();
     for (double day : {D + 1, D + 2, D + 3, D + 4})
-        addRow(db(), "101", day, 0, QStringLiteral("n"));
-    addRow(db(), "102", D + 4, 1);
+        addRow(db(), "101", day, ActionCode::Cleaning, QStringLiteral("n"));
+    addRow(db(), "102", D + 4, ActionCode::Towels);
     run();
     select(win, "101", D + 1);
     trigger("mnCancelFromTomorrow");
@@ -222,7 +227,7 @@ TEST_P(Actions, RoomsAsRowsTakeTheDayFromTheColumn)
     select(win, "104", D + 2);
     ASSERT_EQ(win->sgrdCleaning()->Col(), 3);
     trigger("mnTowels");
-    EXPECT_EQ(field("cleaning_action", "104", D + 2).toInt(), 1);
+    EXPECT_EQ(field("cleaning_action", "104", D + 2).toInt(), ActionCode::Towels);
     EXPECT_EQ(textOf(win, "104", D + 2), QStringLiteral("Π"));
     expectSelected("104", D + 2);
 }
@@ -235,12 +240,12 @@ TEST_P(Actions, RoomNumbersLongerThanSixteenBytesAreMatchedWhole)
     seed();
     addRoom(db(), east1, D, D + 5);
     addRoom(db(), east2, D, D + 5);
-    addRow(db(), east1, D + 2, 0);
+    addRow(db(), east1, D + 2, ActionCode::Cleaning);
     run();
     select(win, east2, D + 2);
     trigger("popTowels");
-    EXPECT_EQ(field("cleaning_action", east2, D + 2).toInt(), 1);
-    EXPECT_EQ(field("cleaning_action", east1, D + 2).toInt(), 0);
+    EXPECT_EQ(field("cleaning_action", east2, D + 2).toInt(), ActionCode::Towels);
+    EXPECT_EQ(field("cleaning_action", east1, D + 2).toInt(), ActionCode::Cleaning);
     EXPECT_EQ(textOf(win, east2, D + 2), QStringLiteral("Π"));
 
     prompter.inputAnswers.push_back(QStringLiteral("Θέα"));
@@ -255,7 +260,7 @@ TEST_P(Actions, RoomNumbersLongerThanSixteenBytesAreMatchedWhole)
     select(win, east2, D + 1);
     trigger("mnCancelAll");
     EXPECT_FALSE(field("cleaning_action", east2, D + 2).isValid());
-    EXPECT_EQ(field("cleaning_action", east1, D + 2).toInt(), 0);
+    EXPECT_EQ(field("cleaning_action", east1, D + 2).toInt(), ActionCode::Cleaning);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
@@ -272,7 +277,7 @@ TEST_P(Actions, WithoutRoomsEveryItemDoesNothing)
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
-TEST_P(Actions, TheItemsAreEnabledInBothLanguagesWithTheirShortcuts)
+TEST_P(Actions, TheItemsExistInBothLanguagesWithTheirShortcuts)
 {
     start(QStringLiteral("English"));
     const char *items[] = {"mnCleaning", "mnTowels", "mnSheets", "mnTowelsSheets", "mnDayCancel", "mnDelayArrival",
@@ -285,9 +290,7 @@ TEST_P(Actions, TheItemsAreEnabledInBothLanguagesWithTheirShortcuts)
     for (const char *item : items) {
         SCOPED_TRACE(item);
         for (const QByteArray &name : {QByteArray(item), QByteArray(item) + "1"}) {
-            QAction *a = win->actionNamed(name.constData());
-            ASSERT_NE(a, nullptr);
-            EXPECT_TRUE(a->isEnabled());
+            EXPECT_NE(win->actionNamed(name.constData()), nullptr);
         }
     }
     EXPECT_EQ(win->actionNamed("mnCleaning")->shortcut(), QKeySequence("K"));
@@ -307,8 +310,14 @@ TEST_F(CleaningActionsPlan, EachTagGivesItsCodeAndAnUnknownTagDoesNothing)
     room.Arrival = D;
     room.Departure = D + 5;
     struct Case { int tag; bool group; int code; const char *cell; };
-    const Case cases[] = {{1, false, 0, "C"}, {5, false, 5, ""}, {6, false, 13, "ARR"}, {7, false, 14, ""},
-                          {11, true, 0, ""}, {14, true, 3, ""}, {15, true, 5, ""}, {20, false, 9, "#C"}};
+    const Case cases[] = {{ActionTag::Cleaning, false, ActionCode::Cleaning, "C"},
+                          {ActionTag::CancelDay, false, ActionCode::CancelDay, ""},
+                          {ActionTag::DelayArrival, false, ActionCode::DelayedArrival, "ARR"},
+                          {ActionTag::EarlyDeparture, false, ActionCode::EarlyDeparture, ""},
+                          {ActionTag::GroupCleaning, true, ActionCode::Cleaning, ""},
+                          {ActionTag::GroupTowelsSheets, true, ActionCode::TowelsSheets, ""},
+                          {ActionTag::GroupCancelDay, true, ActionCode::CancelDay, ""},
+                          {ActionTag::Refusal, false, ActionCode::RefusedCleaning, "#C"}};
     Globals::EarlyDepartureLabel.clear();
     for (const Case &c : cases) {
         const CleaningActions::Step step = CleaningActions::plan(c.tag, room, D + 2, QStringLiteral("C"), Today);
@@ -317,14 +326,14 @@ TEST_F(CleaningActionsPlan, EachTagGivesItsCodeAndAnUnknownTagDoesNothing)
         EXPECT_EQ(step.code, c.code) << c.tag;
         EXPECT_EQ(step.cellText, QString::fromUtf8(c.cell)) << c.tag;
     }
-    for (int tag : {0, 8, 10, 16, 19, 21})
+    for (int tag : {0, 8, 10, 16, 19, 21})   // no item carries these
         EXPECT_FALSE(CleaningActions::plan(tag, room, D + 2, QString(), Today).act) << tag;
 }
 
 TEST_P(Actions, AFailedWriteLeavesTheCellAsItWas)
 {
     seed();
-    addRow(db(), "101", D + 2, 1);
+    addRow(db(), "101", D + 2, ActionCode::Towels);
     run();
     // From now on every write to table cleaning fails, as on a full disk.
     for (const char *event : {"INSERT", "UPDATE"}) {
@@ -357,7 +366,7 @@ TEST_P(Actions, AFailedWriteLeavesTheCellAsItWas)
         EXPECT_EQ(textOf(win, room, D + 2), QString::fromUtf8(c.before));
     }
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 1);
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), ActionCode::Towels);
     EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QString());
 }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "BackupRestore.h"
 #include "BoardCells.h"
 #include "Database.h"
@@ -108,11 +109,12 @@ protected:
         DateValue::setToday(monday());
         BoardCells::addRoom(db(), QStringLiteral("101"), monday(), monday() + 3);
         BoardCells::addRoom(db(), QStringLiteral("Α12"), 0, 0);
-        BoardCells::addRow(db(), QStringLiteral("101"), monday() + 1, 1, GreekNote);
+        BoardCells::addRow(db(), QStringLiteral("101"), monday() + 1, ActionCode::Towels, GreekNote);
         startProgram();
         // After the start, so that the start's purge leaves it: a restore must not purge.
         db().execute("INSERT INTO departures (room_number, departure) VALUES ('101', :d)", {{"d", monday() - 10}});
-        db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('101', 1, :d)", {{"d", monday() - 20}});
+        db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('101', :a, :d)",
+                     {{"a", ActionCode::Towels}, {"d", monday() - 20}});
         Globals::BackupFolder = folder();
     }
     // A backup folder whose path holds a space.
@@ -462,7 +464,8 @@ TEST_P(MySqlBackup, ARestoreKilledWhileLoadingLeavesTheDataAndTheNextOneWorks)
     startSeeded();
     const QString before = contents();
     // Enough rows that loading them takes a while.
-    db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) VALUES ('Α12', 1, 1, 'big')");
+    db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) VALUES ('Α12', 1, :a, 'big')",
+                 {{"a", ActionCode::Towels}});
     for (int i = 0; i < 17; ++i)
         db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
                      "SELECT room_number, cleaning_date + 1, cleaning_action, REPEAT('x', 60) FROM cleaning WHERE room_number = 'Α12'");
@@ -815,7 +818,8 @@ TEST_F(BackupFiles, EveryBackupTakenWhileAnotherDeskWritesIsWhole)
         sqlite3_busy_timeout(other, 20000);
         for (int i = 0; i < 2000 && !done; ++i) {
             const QByteArray sql = "BEGIN; INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                                   "SELECT 'R" + QByteArray::number(i) + "', value, 1, printf('%.500d', value) FROM "
+                                   "SELECT 'R" + QByteArray::number(i) + "', value, "
+                                   + QByteArray::number(ActionCode::Towels) + ", printf('%.500d', value) FROM "
                                    "(WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 20) SELECT value FROM n); "
                                    "INSERT INTO rooms (room_number) VALUES ('R" + QByteArray::number(i) + "'); COMMIT;";
             if (sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
@@ -849,7 +853,7 @@ TEST_F(BackupFiles, ASqliteRestoreKilledHalfWayLeavesTheDatabaseWhole)
         big.execute("INSERT INTO rooms (room_number) VALUES ('BIG')");
         big.execute("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 300000) "
                     "INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                    "SELECT 'BIG', value, 1, printf('%.100d', value) FROM n");
+                    "SELECT 'BIG', value, :a, printf('%.100d', value) FROM n", {{"a", ActionCode::Towels}});
     }
     {
         Database live(QStringLiteral("live-conn"));

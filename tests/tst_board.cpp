@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "BoardBuilder.h"
 #include "BoardGrid.h"
 #include "BoardModel.h"
@@ -45,10 +46,10 @@ protected:
                      "VALUES (:n, :d, :c, :note)",
                      {{"n", number}, {"d", day}, {"c", code}, {"note", note}});
     }
-    BoardBuilder::Result build(const QString &order = Globals::OrderByArrival, bool vertical = true, double today = 0)
+    BoardBuilder::Result build(const QString &order = Globals::OrderByArrival, bool vertical = true)
     {
         table.load(db(), order);
-        return BoardBuilder::build(model, table, db(), vertical, today);
+        return BoardBuilder::build(model, table, db(), vertical);
     }
     RoomTable table;
     BoardModel model;
@@ -66,8 +67,8 @@ TEST_P(Board, EmptyOrUnbookedGivesTheEmptyBoard)
 
     room("1");
     room("2");
-    action("1", Day10, 15);
-    action("ghost", Day10, 0);
+    action("1", Day10, ActionCode::NoteOnly);
+    action("ghost", Day10, ActionCode::Cleaning);
     const auto r = build();
     EXPECT_TRUE(r.empty);
     EXPECT_EQ(table.count(), 2);
@@ -80,20 +81,19 @@ TEST_P(Board, SpanHeadersMarkersAndLabels)
     room("10", Day10, Day10 + 4);
     room("9", Day10 + 2, Day10 + 10);
     room("free");
-    action("10", Day10 + 1, 1, "towels at noon");
-    action("10", Day10 + 2, 10);
-    action("10", Day10 + 3, 12, "x");
-    action("9", Day10 + 2, 15, "late");           // note-only on the arrival day
-    action("9", Day10 + 3, 13);
-    action("9", Day10 + 4, 14);
-    action("9", Day10 + 5, 4);
-    action("9", Day10 + 6, 0);
-    action("9", Day10 + 7, 2);
-    action("9", Day10 + 8, 3);
-    action("9", Day10 + 9, 15);                   // note-only without note: nothing
-    const auto r = build(Globals::OrderByRoom, true, Day10 + 2);
+    action("10", Day10 + 1, ActionCode::Towels, "towels at noon");
+    action("10", Day10 + 2, ActionCode::RefusedTowels);
+    action("10", Day10 + 3, ActionCode::RefusedTowelsSheets, "x");
+    action("9", Day10 + 2, ActionCode::NoteOnly, "late");           // note-only on the arrival day
+    action("9", Day10 + 3, ActionCode::DelayedArrival);
+    action("9", Day10 + 4, ActionCode::EarlyDeparture);
+    action("9", Day10 + 5, ActionCode::RoomChange);
+    action("9", Day10 + 6, ActionCode::Cleaning);
+    action("9", Day10 + 7, ActionCode::Sheets);
+    action("9", Day10 + 8, ActionCode::TowelsSheets);
+    action("9", Day10 + 9, ActionCode::NoteOnly);                   // note-only without note: nothing
+    const auto r = build(Globals::OrderByRoom, true);
     EXPECT_FALSE(r.empty);
-    EXPECT_EQ(r.todayIndex, 3);
     EXPECT_EQ(table.firstDate(), Day10);
     EXPECT_EQ(table.lastDate(), Day10 + 10);
     ASSERT_EQ(model.colCount(), 3);                // corner + rooms 9, 10 (natural order)
@@ -111,7 +111,7 @@ TEST_P(Board, SpanHeadersMarkersAndLabels)
         EXPECT_EQ(model.cell(1, n + 1), room9[n]) << "room 9 day " << n + 1;
 
     // Rooms as rows: the same texts, turned.
-    build(Globals::OrderByRoom, false, Day10 + 2);
+    build(Globals::OrderByRoom, false);
     EXPECT_EQ(model.colCount(), 12);
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.cell(0, 2), QStringLiteral("10"));
@@ -146,12 +146,12 @@ TEST_P(Board, OrphansAreDeletedButFreeRoomsAndOutsideDaysAreKept)
     const QString longNumber = QStringLiteral("Δωμάτιο-σουίτα-101");   // more than 16 bytes
     room(longNumber, Day10, Day10 + 3);
     room("free");
-    action(longNumber, Day10 + 1, 0);
-    action("free", Day10 + 1, 1);
-    action(longNumber, Day10 + 20, 1);    // outside the board
-    action(longNumber, Day10 - 5, 1);
-    action("gone", Day10 + 1, 2);
-    action("gone", Day10 + 2, 15);        // note-only without note: never deleted
+    action(longNumber, Day10 + 1, ActionCode::Cleaning);
+    action("free", Day10 + 1, ActionCode::Towels);
+    action(longNumber, Day10 + 20, ActionCode::Towels);    // outside the board
+    action(longNumber, Day10 - 5, ActionCode::Towels);
+    action("gone", Day10 + 1, ActionCode::Sheets);
+    action("gone", Day10 + 2, ActionCode::NoteOnly);        // note-only without note: never deleted
     build();
     EXPECT_EQ(model.cell(1, 0), longNumber);
     EXPECT_EQ(model.cell(1, 2), QStringLiteral("Κ"));
@@ -211,7 +211,7 @@ TEST_P(Board, WindowSortsSelectsAndSwitchesEngineOnlyWhenPossible)
 TEST_P(Board, RoomsWithDatesNoDayCanHoldAreReportedOnceAndLeftOffTheBoard)
 {
     room("1", Day10, Day10 + 3);
-    action("1", Day10 + 1, 0);
+    action("1", Day10 + 1, ActionCode::Cleaning);
     struct Bad { const char *room; double arrival; double departure; };
     QVector<Bad> bad = {
         {"B1", Day10, 3e9},
@@ -225,7 +225,7 @@ TEST_P(Board, RoomsWithDatesNoDayCanHoldAreReportedOnceAndLeftOffTheBoard)
     QStringList badRooms;
     for (const Bad &b : bad) {
         room(b.room, b.arrival, b.departure);
-        action(b.room, Day10 + 1, 1);
+        action(b.room, Day10 + 1, ActionCode::Towels);
         badRooms << b.room;
     }
     startProgram();
@@ -260,11 +260,11 @@ TEST_P(Board, AFarFutureDepartureKeepsTheBoardSmall)
     const double far = DateValue::fromDate(QDate(2998, 12, 31));
     DateValue::setToday(Day10 + 1);
     room("1", Day10, Day10 + 3);
-    action("1", Day10 + 1, 0);
-    action("1", Day10 + 2, 1);
+    action("1", Day10 + 1, ActionCode::Cleaning);
+    action("1", Day10 + 2, ActionCode::Towels);
     room("far", Day10, far);
-    action("far", Day10 + 1, 2);
-    action("far", far - 1, 3, "last night");
+    action("far", Day10 + 1, ActionCode::Sheets);
+    action("far", far - 1, ActionCode::TowelsSheets, "last night");
     startProgram();
     EXPECT_TRUE(prompter.messages.isEmpty());
     const BoardModel &model = win->boardModel();

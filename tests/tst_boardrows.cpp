@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "AppError.h"
 #include "BoardBuilder.h"
 #include "BoardModel.h"
@@ -31,7 +32,7 @@ protected:
     BoardBuilder::Result build()
     {
         rooms.load(db(), Globals::OrderByRoom);
-        return BoardBuilder::build(model, rooms, db(), false, T);
+        return BoardBuilder::build(model, rooms, db(), false);
     }
     // Another desk's connection to the same database.
     void openOtherDesk(Database &other)
@@ -57,13 +58,13 @@ TEST_P(BoardRows, RowsAreDrawnKeptOrDeletedByTheirRoom)
     room("1", T, T + 3);
     room(longRoom, T, T + 3);
     room("9", 0, 0);                            // free
-    action("1", T + 1, 1, "  ");                // a note of blanks counts
-    action(longRoom, T + 2, 10);
-    action("9", T + 1, 0);                      // a free room's row stays, undrawn
-    action("1", T + 10, 0);                     // after the board's last day: stays, undrawn
-    action("gone", T + 1, 0);                   // no such room: deleted
-    action("gone", T + 2, 15);                  // note-only without a note: passed over
-    action("1", T + 2, 15, "μήνυμα");           // note-only with a note on an empty day
+    action("1", T + 1, ActionCode::Towels, "  ");                // a note of blanks counts
+    action(longRoom, T + 2, ActionCode::RefusedTowels);
+    action("9", T + 1, ActionCode::Cleaning);                      // a free room's row stays, undrawn
+    action("1", T + 10, ActionCode::Cleaning);                     // after the board's last day: stays, undrawn
+    action("gone", T + 1, ActionCode::Cleaning);                   // no such room: deleted
+    action("gone", T + 2, ActionCode::NoteOnly);                  // note-only without a note: passed over
+    action("1", T + 2, ActionCode::NoteOnly, "μήνυμα");           // note-only with a note on an empty day
 
     const BoardBuilder::Result r = build();
     EXPECT_TRUE(r.readCleaning);
@@ -77,7 +78,7 @@ TEST_P(BoardRows, RowsAreDrawnKeptOrDeletedByTheirRoom)
     EXPECT_EQ(model.cell(4, 2), QStringLiteral("Αναχωρ"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), 6);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning WHERE room_number = 'gone'").toInt(), 1);
-    EXPECT_EQ(scalar("SELECT cleaning_action FROM cleaning WHERE room_number = 'gone'").toInt(), 15);
+    EXPECT_EQ(scalar("SELECT cleaning_action FROM cleaning WHERE room_number = 'gone'").toInt(), ActionCode::NoteOnly);
 }
 
 TEST_P(BoardRows, ABadStatementIsAnError)
@@ -91,24 +92,25 @@ TEST_P(BoardRows, AStaleRoomTableKeepsAnotherDesksRowsAndTheDatabaseDecidesOrpha
 {
     room("1", T, T + 3);
     room("OLD", T, T + 3);
-    action("1", T + 1, 0);
-    action("OLD", T + 1, 1);
-    action("gone", T + 1, 2);                   // a room that no longer exists anywhere
-    action("gone", T + 2, 15);                  // note-only without a note: never deleted
+    action("1", T + 1, ActionCode::Cleaning);
+    action("OLD", T + 1, ActionCode::Towels);
+    action("gone", T + 1, ActionCode::Sheets);                   // a room that no longer exists anywhere
+    action("gone", T + 2, ActionCode::NoteOnly);                  // note-only without a note: never deleted
     rooms.load(db(), Globals::OrderByRoom);     // desk A's room table, before desk B works
 
     Database deskB(QStringLiteral("desk-b"));
     openOtherDesk(deskB);
     deskB.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) "
                   "VALUES ('NEW1', 2, 2, :a, :d)", {{"a", T}, {"d", T + 5}});
-    const QVariantList newRows[] = {{T + 1, 0, ""}, {T + 2, 1, "extra towels"}, {T + 3, 2, ""}};
+    const QVariantList newRows[] = {
+        {T + 1, ActionCode::Cleaning, ""}, {T + 2, ActionCode::Towels, "extra towels"}, {T + 3, ActionCode::Sheets, ""}};
     for (const QVariantList &r : newRows)
         deskB.execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
                       "VALUES ('NEW1', :d, :c, :note)", {{"d", r[0]}, {"c", r[1]}, {"note", r[2]}});
     deskB.execute("DELETE FROM rooms WHERE room_number = 'OLD'");
 
     // Desk A rebuilds without reloading its room table.
-    BoardBuilder::build(model, rooms, db(), false, T);
+    BoardBuilder::build(model, rooms, db(), false);
     EXPECT_EQ(count("room_number = 'NEW1'"), 3);
     EXPECT_EQ(count("room_number = 'NEW1' AND cleaning_note = 'extra towels'"), 1);
     EXPECT_EQ(count("room_number = 'OLD'"), 0);    // its room really is gone
@@ -128,9 +130,9 @@ TEST_P(BoardRows, AStaleRoomTableKeepsAnotherDesksRowsAndTheDatabaseDecidesOrpha
 TEST_P(BoardRows, ManyOrphanRowsAreDeletedTogether)
 {
     room("1", T, T + 3);
-    action("1", T + 1, 0);
-    action("1", T + 2, 15);
-    action("gone", T, 0);
+    action("1", T + 1, ActionCode::Cleaning);
+    action("1", T + 2, ActionCode::NoteOnly);
+    action("gone", T, ActionCode::Cleaning);
     // Doubled 15 times: 32,768 rows of a room that does not exist.
     for (int i = 0; i < 15; ++i)
         db().execute(QStringLiteral("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "

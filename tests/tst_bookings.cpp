@@ -1,3 +1,4 @@
+#include "ActionCode.h"
 #include "BookingsFixture.h"
 #include "BookingRules.h"
 #include "BookingTexts.h"
@@ -243,7 +244,7 @@ TEST_P(BookingCommands, ChangeShortensTheStayAndDropsItsLaterActions)
 {
     bookRoom("12", today - 1, today + 6, 3, 2, 1, 1);
     for (int n = -1; n < 6; ++n)
-        addCleaning("12", today + n, 0, n == 3 ? "late" : "");
+        addCleaning("12", today + n, ActionCode::Cleaning, n == 3 ? "late" : "");
     startProgram();
     selectCell("12", today);
     onDialog([&](TfrmDates &d) {
@@ -263,7 +264,8 @@ TEST_P(BookingCommands, ChangeShortensTheStayAndDropsItsLaterActions)
     win->actionNamed("mnBookingChange")->trigger();
     EXPECT_EQ(dump("rooms"), QStringList{
         QStringLiteral("room_number=12 room_pax=3 book_pax=3 book_baby=1 double_bed=1 arrival=%1 departure=%2").arg(today - 1).arg(today + 2)});
-    EXPECT_EQ(cleaningOf("12"), (QStringList{"-1:0:", "0:0:", "1:0:"}));
+    EXPECT_EQ(cleaningOf("12"), (QStringList{cleaningRow(-1, ActionCode::Cleaning), cleaningRow(0, ActionCode::Cleaning),
+                                              cleaningRow(1, ActionCode::Cleaning)}));
     EXPECT_EQ(win->rooms().lastDate(), today + 2);   // the board followed
 
     // A new booking after a change: the arrival can be picked again and the list is back.
@@ -327,9 +329,10 @@ TEST_P(BookingCommands, ChangeTitleInEnglish)
 TEST_P(BookingCommands, CancelAsksThenFreesTheRoomAndDropsAllItsActions)
 {
     bookRoom("12", today - 3, today + 2, 4, 2, 1, 1);
-    addCleaning("12", today - 2, 0);
-    addCleaning("12", today + 1, 1, "n");
-    db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('12', 6, 1)");
+    addCleaning("12", today - 2, ActionCode::Cleaning);
+    addCleaning("12", today + 1, ActionCode::Towels, "n");
+    db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('12', :a, 1)",
+                 {{"a", ActionCode::Arrival}});
     startProgram();
     selectCell("12", today);
     const QStringList before = dumpAll();
@@ -350,7 +353,7 @@ TEST_P(BookingCommands, CancelAsksThenFreesTheRoomAndDropsAllItsActions)
 TEST_P(BookingCommands, FailedChangeIsRolledBackReportedAndTheBoardRebuilt)
 {
     bookRoom("12", today - 1, today + 6);
-    addCleaning("12", today + 4, 0);
+    addCleaning("12", today + 4, ActionCode::Cleaning);
     failOn("UPDATE", "rooms");   // after the deletion of the later actions
     startProgram();
     selectCell("12", today);
@@ -370,7 +373,7 @@ TEST_P(BookingCommands, FailedChangeIsRolledBackReportedAndTheBoardRebuilt)
 TEST_P(BookingCommands, FailedCancelIsRolledBackAndReported)
 {
     bookRoom("12", today - 1, today + 6);
-    addCleaning("12", today, 0);
+    addCleaning("12", today, ActionCode::Cleaning);
     failOn("DELETE", "cleaning");   // after the room was freed
     startProgram();
     selectCell("12", today);

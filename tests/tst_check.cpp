@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "BoardCells.h"
 #include "BoardModel.h"
 #include "DateValue.h"
@@ -108,9 +109,9 @@ protected:
         addRoom(db(), "12", d, d + 4);
         addRoom(db(), "13", d, d + 3);
         addRoom(db(), "14", d + 1, d + 5);
-        addRow(db(), "12", d + 1, 0);
-        addRow(db(), "13", d + 1, 15, QStringLiteral("note"));
-        addRow(db(), "14", d + 3, 1);
+        addRow(db(), "12", d + 1, ActionCode::Cleaning);
+        addRow(db(), "13", d + 1, ActionCode::NoteOnly, QStringLiteral("note"));
+        addRow(db(), "14", d + 3, ActionCode::Towels);
         win->LoadRooms();
         win->RefreshGrid();
         win->actionNamed("mnCheckTersolins")->trigger();

@@ -1,3 +1,4 @@
+#include "ActionCode.h"
 #include "BookingsFixture.h"
 #include "BookingTexts.h"
 #include "Departures.h"
@@ -50,22 +51,25 @@ TEST_P(DeparturesTest, ProcessingArchivesTheStaysAndFreesTheRooms)
     bookRoom("9", today - 5, today - 2, 3, 2, 1, 1);   // not processed on its day
     bookRoom("10", today - 1, today, 2, 2);            // no cleaning rows
     bookRoom("20", today - 1, today + 1);              // not due
-    addCleaning("9", today - 4, 0, "gone with the stay");
-    addCleaning("9", today - 3, 15, "note only");
-    addCleaning("20", today, 1);
+    addCleaning("9", today - 4, ActionCode::Cleaning, "gone with the stay");
+    addCleaning("9", today - 3, ActionCode::NoteOnly, "note only");
+    addCleaning("20", today, ActionCode::Towels);
     startProgram();
     ASSERT_EQ(boardRooms().size(), 3);
     prompter.yesNoAnswers = {true};
     win->actionNamed("mnDeparture")->trigger();
     EXPECT_EQ(prompter.questions, QStringList{"Αναχωρήσεις|Υπάρχουν 2 αναχωρήσεις\n\r9, 10\n\rΝα προχωρήσω;"});
 
+    const auto archived = [](const char *room, int code, double day) {
+        return QStringLiteral("room_number=%1 cleaning_action=%2 cleaning_date=%3").arg(QLatin1String(room)).arg(code).arg(day);
+    };
     EXPECT_EQ(dump("archive"), (QStringList{
-        QStringLiteral("room_number=10 cleaning_action=6 cleaning_date=%1").arg(today - 1),
-        QStringLiteral("room_number=10 cleaning_action=7 cleaning_date=%1").arg(today),
-        QStringLiteral("room_number=9 cleaning_action=0 cleaning_date=%1").arg(today - 4),
-        QStringLiteral("room_number=9 cleaning_action=15 cleaning_date=%1").arg(today - 3),
-        QStringLiteral("room_number=9 cleaning_action=6 cleaning_date=%1").arg(today - 5),
-        QStringLiteral("room_number=9 cleaning_action=7 cleaning_date=%1").arg(today - 2)}));
+        archived("10", ActionCode::Arrival, today - 1),
+        archived("10", ActionCode::Departure, today),
+        archived("9", ActionCode::Cleaning, today - 4),
+        archived("9", ActionCode::NoteOnly, today - 3),
+        archived("9", ActionCode::Arrival, today - 5),
+        archived("9", ActionCode::Departure, today - 2)}));
     EXPECT_EQ(dump("departures"), (QStringList{
         QStringLiteral("room_number=10 departure=%1").arg(today),
         QStringLiteral("room_number=9 departure=%1").arg(today - 2)}));
@@ -75,7 +79,7 @@ TEST_P(DeparturesTest, ProcessingArchivesTheStaysAndFreesTheRooms)
             .arg(today - 1).arg(today + 1),
         "room_number=9 room_pax=3 book_pax=3 book_baby=0 double_bed=0 arrival=0 departure=0"}));
     EXPECT_TRUE(cleaningOf("9").isEmpty());
-    EXPECT_EQ(cleaningOf("20"), QStringList{"0:1:"});
+    EXPECT_EQ(cleaningOf("20"), QStringList{cleaningRow(0, ActionCode::Towels)});
     EXPECT_EQ(boardRooms(), QStringList{"20"});
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
@@ -85,8 +89,8 @@ TEST_P(DeparturesTest, AFailureAtTheLastRoomLeavesEveryTableAsItWas)
     bookRoom("101", today - 3, today);
     bookRoom("9", today - 5, today - 2);
     bookRoom("10", today - 1, today);
-    addCleaning("9", today - 4, 0);
-    addCleaning("101", today - 1, 1, "n");
+    addCleaning("9", today - 4, ActionCode::Cleaning);
+    addCleaning("101", today - 1, ActionCode::Towels, "n");
     failOn("INSERT", "departures", "NEW.room_number = '101'");
     startProgram();
     const QStringList before = dumpAll();
@@ -105,7 +109,7 @@ TEST_P(DeparturesTest, twoDesksProcessingAtOnceArchiveEveryStayOnce)
         for (int i = 0; i < rooms; ++i) {
             const QString room = QString::number(100 + i);
             bookRoom(room, today - 2, today);
-            addCleaning(room, today - 1, 0);
+            addCleaning(room, today - 1, ActionCode::Cleaning);
         }
     });
 
@@ -147,7 +151,9 @@ TEST_P(DeparturesTest, twoDesksProcessingAtOnceArchiveEveryStayOnce)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM departures").toInt(), rooms);
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT room_number) FROM departures").toInt(), rooms);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive").toInt(), 3 * rooms);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive WHERE cleaning_action = 7").toInt(), rooms);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM archive WHERE cleaning_action = %1").arg(ActionCode::Departure))
+                  .toInt(),
+              rooms);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM rooms WHERE arrival <> 0").toInt(), 0);
 }
 

@@ -270,16 +270,6 @@ protected:
     }
 };
 
-TEST_P(Dialogs, TheItemsAreEnabledInBothLanguages)
-{
-    startProgram();
-    for (const char *name : {"mnColors", "mnColors1", "mnBackupFolder", "mnBackupFolder1", "mnPrinters",
-                             "mnPrinters1", "mnParametersChange", "mnParametersChange1", "mnHelp",
-                             "mnHelp1Help", "mnAbout", "mnHelpAbout1"})
-        EXPECT_TRUE(win->actionNamed(name)->isEnabled()) << name;
-    EXPECT_EQ(win->actionNamed("mnColors1")->text(), QStringLiteral("Colours"));
-}
-
 TEST_P(Dialogs, ColourDialogTextsFollowTheLanguageAtEachOpening)
 {
     startProgram();

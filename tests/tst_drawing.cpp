@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "BoardColors.h"
 #include "BoardGrid.h"
 #include "BoardModel.h"
@@ -122,10 +123,10 @@ protected:
         DateValue::setToday(T);
         room("1", T - 2, T + 3);
         room("2", T, T + 2);
-        action("1", T - 1, 0, "");
-        action("1", T, 1, "");
-        action("1", T + 1, 2, "note");
-        action("2", T, 15, "note");
+        action("1", T - 1, ActionCode::Cleaning, "");
+        action("1", T, ActionCode::Towels, "");
+        action("1", T + 1, ActionCode::Sheets, "note");
+        action("2", T, ActionCode::NoteOnly, "note");
     }
     void room(const QString &number, double arrival, double departure)
     {
@@ -244,7 +245,7 @@ TEST_P(Board, ChoosingTheOrientationInForceRebuildsAndSaves)
     seed();
     startProgram();
     ASSERT_FALSE(IniFile("User.ini").hasKey("Tersolins", "OrientVertical"));
-    action("2", T + 1, 3, "");   // written behind the board's back
+    action("2", T + 1, ActionCode::TowelsSheets, "");   // written behind the board's back
     win->actionNamed("mnOrientationVertical")->trigger();
     EXPECT_TRUE(OrientVertical);
     EXPECT_TRUE(win->actionNamed("mnOrientationVertical")->isChecked());
@@ -256,7 +257,7 @@ TEST_P(Board, ChoosingTheOrientationInForceRebuildsAndSaves)
 TEST_P(Board, ScrollPositionIsStoredOnCloseAndRestoredByEveryBuild)
 {
     longBoard();
-    action("1", T + 5, 0, "");
+    action("1", T + 5, ActionCode::Cleaning, "");
     storePosition();
     startProgram();
     EXPECT_EQ(grid()->TopRow(), 120);
@@ -282,7 +283,7 @@ TEST_P(Board, WithoutCleaningRowsABuildLeavesTheScrollPositionAlone)
     EXPECT_EQ(grid()->TopRow(), 1);
     EXPECT_EQ(grid()->LeftCol(), 1);
     // The first row of cleaning brings the stored position back.
-    action("1", T + 5, 0, "");
+    action("1", T + 5, ActionCode::Cleaning, "");
     win->actionNamed("mnSortByRoom")->trigger();
     EXPECT_EQ(grid()->TopRow(), 120);
     EXPECT_EQ(grid()->LeftCol(), 7);

@@ -1,3 +1,4 @@
+#include "ActionCode.h"
 #include "BookingsFixture.h"
 #include "BatchInsert.h"
 #include "TableExchange.h"
@@ -66,15 +67,16 @@ protected:
         addRoom("Δ12", 3);
         db().execute("UPDATE rooms SET book_pax = 3 WHERE room_number = :n", {{"n", QStringLiteral("Δ12")}});
         bookRoom("7", today, today + 2, 4, 3, 2, 0);
-        addCleaning("101", today - 1, 0);
-        addCleaning("101", today, 9, "Καθαρό δωμάτιο");
-        addCleaning("101", today + 1, 12, "πετσέτες, σεντόνια");
-        addCleaning("7", today, 13);
-        addCleaning("7", today + 1, 15, "Ό,τι ζητήσει ο πελάτης");
+        addCleaning("101", today - 1, ActionCode::Cleaning);
+        addCleaning("101", today, ActionCode::RefusedCleaning, "Καθαρό δωμάτιο");
+        addCleaning("101", today + 1, ActionCode::RefusedTowelsSheets, "πετσέτες, σεντόνια");
+        addCleaning("7", today, ActionCode::DelayedArrival);
+        addCleaning("7", today + 1, ActionCode::NoteOnly, "Ό,τι ζητήσει ο πελάτης");
         db().execute("INSERT INTO departures (room_number, departure) VALUES ('55', :d)", {{"d", today}});
         db().execute("INSERT INTO departures (room_number, departure) VALUES (:r, :d)",
                      {{"r", QStringLiteral("Δ12")}, {"d", today - 1}});
-        const struct { const char *room; int code; int day; } history[] = {{"101", 6, -10}, {"101", 10, -9}, {"Δ12", 7, -30}};
+        const struct { const char *room; int code; int day; } history[] = {
+            {"101", ActionCode::Arrival, -10}, {"101", ActionCode::RefusedTowels, -9}, {"Δ12", ActionCode::Departure, -30}};
         for (const auto &h : history)
             db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES (:r, :a, :d)",
                          {{"r", QString::fromUtf8(h.room)}, {"a", h.code}, {"d", today + h.day}});
@@ -161,7 +163,7 @@ TEST_P(Exchange, ExportThenImportGivesBackAllFourTables)
     for (const char *table : {"rooms", "cleaning", "departures", "archive"})
         db().executeRaw(QStringLiteral("DELETE FROM ") + QLatin1String(table));
     bookRoom("999", today, today + 1);
-    addCleaning("999", today, 1, "θα χαθεί");
+    addCleaning("999", today, ActionCode::Towels, "θα χαθεί");
 
     importFiles();
     EXPECT_EQ(prompter.questions, QStringList{QStringLiteral("*** ΠΡΟΣΟΧΗ *** ΠΡΟΣΟΧΗ *** ΠΡΟΣΟΧΗ ***|"
@@ -185,8 +187,8 @@ TEST_P(Exchange, ExportWritesExactBytes)
     bookRoom("101", today - 2, today + 3, 2, 2, 0, 1);
     addRoom("Δ12", 3);
     db().execute("UPDATE rooms SET book_pax = 3 WHERE room_number = :n", {{"n", QStringLiteral("Δ12")}});
-    addCleaning("101", today, 9, "α, β");
-    addCleaning("101", today + 1, 1);
+    addCleaning("101", today, ActionCode::RefusedCleaning, "α, β");
+    addCleaning("101", today + 1, ActionCode::Towels);
     db().execute("INSERT INTO departures (room_number, departure) VALUES ('101', :d)", {{"d", today}});
     startProgram();
     writeFile("Archive.txt", "old contents\r\n");   // replaced without asking
@@ -226,8 +228,8 @@ TEST_P(Exchange, BrokenFileChangesNoTable)
     const QStringList exported = travelled(contents());
     // The database now differs from the files, so that any partial import would show.
     bookRoom("999", today, today + 1);
-    addCleaning("999", today, 1, "μένει");
-    db().executeRaw("DELETE FROM archive WHERE cleaning_action = 10");
+    addCleaning("999", today, ActionCode::Towels, "μένει");
+    db().execute("DELETE FROM archive WHERE cleaning_action = :a", {{"a", ActionCode::RefusedTowels}});
     // A statement of the last table fails after the other three were emptied and filled.
     failOn("INSERT", "archive", "NEW.room_number = 'boom'");
     const QStringList before = dumpAll();
@@ -333,8 +335,8 @@ TEST_P(Exchange, DateThatCannotReadBackStopsTheExport)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.shown);
-        db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('101', 1, :d)",
-                     {{"d", c.day}});
+        db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('101', :a, :d)",
+                     {{"a", ActionCode::Towels}, {"d", c.day}});
         prompter.errors.clear();
         exportFiles();
         EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Η ημερομηνία %1 του πίνακα archive δεν γράφεται στη "

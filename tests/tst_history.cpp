@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "BoardBuilder.h"
 #include "CleaningArchive.h"
 #include "ColorValue.h"
@@ -75,8 +76,8 @@ protected:
 TEST_P(History, StayShowsEachDayFromArrivalToDeparture)
 {
     addRoom("5");
-    archive("5", monday(), 6);
-    archive("5", monday() + 3, 7);
+    archive("5", monday(), ActionCode::Arrival);
+    archive("5", monday() + 3, ActionCode::Departure);
     startProgram();
     EXPECT_EQ(program->creationOrder().last(), QStringLiteral("frmArchive"));
     const Shown s = view("5");
@@ -100,7 +101,10 @@ TEST_P(History, StayShowsEachDayFromArrivalToDeparture)
 TEST_P(History, EveryCodeHasItsText)
 {
     addRoom("6");
-    const int codes[] = {6, 0, 1, 2, 3, 4, 9, 10, 11, 12, 13, 14, 5, 15, 99, 7};
+    using namespace ActionCode;
+    const int codes[] = {Arrival, Cleaning, Towels, Sheets, TowelsSheets, RoomChange, RefusedCleaning, RefusedTowels,
+                         RefusedSheets, RefusedTowelsSheets, DelayedArrival, EarlyDeparture, CancelDay, NoteOnly,
+                         99, Departure};   // 99: no code at all
     for (int i = 0; i < int(std::size(codes)); ++i)
         archive("6", monday() + i, codes[i]);
     startProgram();
@@ -112,13 +116,13 @@ TEST_P(History, EveryCodeHasItsText)
 TEST_P(History, TwoStaysMakeOneSpanWithEmptyDaysBetween)
 {
     addRoom("7");
-    archive("7", monday(), 6);
-    archive("7", monday() + 1, 1);
-    archive("7", monday() + 2, 7);
-    archive("7", monday() + 5, 6);
-    archive("7", monday() + 6, 7);
+    archive("7", monday(), ActionCode::Arrival);
+    archive("7", monday() + 1, ActionCode::Towels);
+    archive("7", monday() + 2, ActionCode::Departure);
+    archive("7", monday() + 5, ActionCode::Arrival);
+    archive("7", monday() + 6, ActionCode::Departure);
     addRoom("8");
-    archive("8", monday(), 7);   // one day only: nothing but the title row
+    archive("8", monday(), ActionCode::Departure);   // one day only: nothing but the title row
     addRoom("9");
     startProgram();
     const Shown s = view("7");
@@ -132,10 +136,10 @@ TEST_P(History, TwoStaysMakeOneSpanWithEmptyDaysBetween)
 TEST_P(History, LongHistoryShowsItsLatest732Days)
 {
     addRoom("10");
-    archive("10", monday(), 6);
-    archive("10", monday() + 68, 1);    // the last day that is cut off
-    archive("10", monday() + 69, 2);    // the first day shown
-    archive("10", monday() + 800, 7);
+    archive("10", monday(), ActionCode::Arrival);
+    archive("10", monday() + 68, ActionCode::Towels);    // the last day that is cut off
+    archive("10", monday() + 69, ActionCode::Sheets);    // the first day shown
+    archive("10", monday() + 800, ActionCode::Departure);
     startProgram();
     const Shown s = view("10");
     EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Το ιστορικό δεν μπορεί να είναι πάνω απο 2 χρόνια!")});
@@ -150,8 +154,8 @@ TEST_P(History, LongHistoryShowsItsLatest732Days)
 TEST_P(History, EachShowingReadsTheRoomsAgainAndStartsWithTheTitleRowOnly)
 {
     addRoom("7");
-    archive("7", monday(), 6);
-    archive("7", monday() + 2, 7);
+    archive("7", monday(), ActionCode::Arrival);
+    archive("7", monday() + 2, ActionCode::Departure);
     startProgram();
     EXPECT_EQ(view("7").days.size(), 3);
 
@@ -165,8 +169,8 @@ TEST_P(History, EachShowingReadsTheRoomsAgainAndStartsWithTheTitleRowOnly)
 TEST_P(History, DeletedRoomCannotBeChosen)
 {
     addRoom("11");
-    archive("11", monday(), 6);
-    archive("12", monday(), 6);   // room 12 is gone from rooms
+    archive("11", monday(), ActionCode::Arrival);
+    archive("12", monday(), ActionCode::Arrival);   // room 12 is gone from rooms
     startProgram();
     EXPECT_EQ(view("12").rooms, QStringList{"11"});
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive WHERE room_number = '12'").toInt(), 1);
@@ -175,8 +179,8 @@ TEST_P(History, DeletedRoomCannotBeChosen)
 TEST_P(History, CaptionsStayFromStartWhileTextsFollowTheLanguage)
 {
     addRoom("5");
-    archive("5", monday(), 6);
-    archive("5", monday() + 2, 7);
+    archive("5", monday(), ActionCode::Arrival);
+    archive("5", monday() + 2, ActionCode::Departure);
     startProgram();
     win->actionNamed("mnLangEnglish")->trigger();
     const Shown s = view("5", "mnArchiveView1");
@@ -190,8 +194,8 @@ TEST_P(History, EnglishWindowAndMessage)
 {
     prepareDatabase(QStringLiteral("English"));
     addRoom("5");
-    archive("5", monday(), 6);
-    archive("5", monday() + 900, 7);
+    archive("5", monday(), ActionCode::Arrival);
+    archive("5", monday() + 900, ActionCode::Departure);
     startProgram();
     const Shown s = view("5", "mnArchiveView1");
     EXPECT_EQ(s.caption, QStringLiteral("History|Room|Tersolins history"));
@@ -202,8 +206,8 @@ TEST_P(History, EnglishWindowAndMessage)
 TEST_P(History, EmptyingAsksFirstAndLeavesOnlyTheTitleRow)
 {
     addRoom("5");
-    archive("5", monday(), 6);
-    archive("5", monday() + 2, 7);
+    archive("5", monday(), ActionCode::Arrival);
+    archive("5", monday() + 2, ActionCode::Departure);
     startProgram();
     prompter.yesNoAnswers = {false};
     win->actionNamed("mnArchiveDelete")->trigger();

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "BoardGrid.h"
 #include "Database.h"
 #include "DateValue.h"
@@ -24,10 +25,11 @@ protected:
         for (const char *number : {"1", "2"})
             db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) "
                          "VALUES (:n, 2, 2, :a, :d)", {{"n", number}, {"a", T - 2}, {"d", T + 6}});
-        const int codes[] = {0, 1, 2, 3, 4, 13, 14};
+        using namespace ActionCode;
+        const int codes[] = {Cleaning, Towels, Sheets, TowelsSheets, RoomChange, DelayedArrival, EarlyDeparture};
         for (int i = 0; i < 7; ++i)
             action("1", T - 1 + i, codes[i]);
-        action("2", T - 1, 9);
+        action("2", T - 1, ActionCode::RefusedCleaning);
     }
     void action(const QString &room, double day, int code)
     {
@@ -110,7 +112,7 @@ TEST_P(LanguageSwitch, ChoosingTheLanguageShownRewritesItAndRebuilds)
     seed();
     startProgram();
     const QByteArray before = readFile("User.ini");
-    action("2", T + 1, 1);   // written behind the board's back
+    action("2", T + 1, ActionCode::Towels);   // written behind the board's back
     win->actionNamed("mnLangGreek")->trigger();
     EXPECT_EQ(readFile("User.ini"), before);
     EXPECT_EQ(win->sgrdCleaning()->Cells(2, 4), QStringLiteral("Π"));

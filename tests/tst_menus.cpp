@@ -1,5 +1,8 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "BoardGrid.h"
+#include "CleaningActions.h"
+#include "DailyReport.h"
 #include "Database.h"
 #include "DateValue.h"
 #include "Globals.h"
@@ -68,15 +71,13 @@ protected:
         program.reset();
         TempDirTest::TearDown();
     }
-    // Every item of every menu as if its handler were built, recording each run.
-    void enableAllAndRecord()
+    // Records each run of every item of every menu.
+    void recordRuns()
     {
         for (const auto &pair : MenuPairs)
             for (const char *name : pair)
-                for (QAction *a : itemsOf(win->menuNamed(name))) {
-                    a->setEnabled(true);
+                for (QAction *a : itemsOf(win->menuNamed(name)))
                     QObject::connect(a, &QAction::triggered, win, [this, a] { runs << a->objectName(); });
-                }
     }
     void press(QWidget *w, const QKeySequence &key)
     {
@@ -111,7 +112,6 @@ TEST_F(Menus, EnglishTwinsMirrorTheGreekItems)
             const auto other = OtherEnglishNames.find(name);
             EXPECT_EQ(en[i]->objectName(), other == OtherEnglishNames.end() ? name + "1" : other->second);
             EXPECT_EQ(en[i]->data().toInt(), gr[i]->data().toInt()) << name.toStdString();
-            EXPECT_EQ(en[i]->isEnabled(), gr[i]->isEnabled()) << name.toStdString();
             const auto keys = OtherEnglishKeys.find(name);
             if (keys == OtherEnglishKeys.end()) {
                 EXPECT_EQ(en[i]->shortcut(), gr[i]->shortcut()) << name.toStdString();
@@ -126,33 +126,35 @@ TEST_F(Menus, EnglishTwinsMirrorTheGreekItems)
 TEST_F(Menus, ItemsCarryTheirTextsTagsAndKeys)
 {
     start("Greek");
+    const int NoTag = 0;
     struct Row { const char *name; const char *text; int tag; const char *key; };
     const Row rows[] = {
-        {"mnRoomCleaning", "Δωμάτιο", 0, "K"},
-        {"mnRoomCleaning1", "Room", 0, "K"},
-        {"mnCleaning", "Καθάρισμα", 1, "K"},
-        {"mnCleaning1", "Cleaning", 1, "C"},
-        {"mnOrientation1", "Οrientation", 0, ""},
-        {"mnLangGreek1", "Ελληνικά", 1, ""},
-        {"mnLangEnglish", "English", 2, ""},
-        {"mnDelayArrival", "Καθυστερημένη άφιξη", 6, ""},
-        {"mnEarlyDeparture1", "Early departure", 7, ""},
-        {"mnArrival", "Άφιξη", 0, "F2"},
-        {"mnDeparture1", "Departure", 0, "F3"},
-        {"mnCancelAll", "Ακύρωση όλων", 1, "F7"},
-        {"mnCancelFromTomorrow1", "Cancel all from today", 2, "F8"},
-        {"mnDeny", "Άρνηση", 20, "F5"},
-        {"mnGroupClean1", "Tersolins", 11, "Ctrl+C"},
-        {"mnGroupCancel", "Ακύρωση ημέρας όλων", 15, ""},
-        {"mnCleaningReportTommorrow", "Αυριανών καθαρισμάτων", 2, ""},
-        {"mnSortByRoom", "Δωμάτιο", 3, ""},
-        {"mnArchiveDelete1", "Empty history file", 0, ""},
-        {"popCancel1", "Day cancel", 5, "F6"},
-        {"popGroupChanges", "Ομδ Πετσέτες/Σεντόνια", 14, "Ctrl+A"},
-        {"popCleaningDeny1", "Deny cleaning", 20, "F5"},
-        {"popNoteDelete", "Διαγραφή σημείωσης", 2, ""},
-        {"mnNotesPageModify1", "Modify", 0, ""},
-        {"popNotesDelete", "Διαγραφή", 0, ""},
+        {"mnRoomCleaning", "Δωμάτιο", NoTag, "K"},
+        {"mnRoomCleaning1", "Room", NoTag, "K"},
+        {"mnCleaning", "Καθάρισμα", ActionTag::Cleaning, "K"},
+        {"mnCleaning1", "Cleaning", ActionTag::Cleaning, "C"},
+        {"mnOrientation1", "Οrientation", NoTag, ""},
+        {"mnLangGreek1", "Ελληνικά", LanguageTag::Greek, ""},
+        {"mnLangEnglish", "English", LanguageTag::English, ""},
+        {"mnDelayArrival", "Καθυστερημένη άφιξη", ActionTag::DelayArrival, ""},
+        {"mnEarlyDeparture1", "Early departure", ActionTag::EarlyDeparture, ""},
+        {"mnArrival", "Άφιξη", NoTag, "F2"},
+        {"mnDeparture1", "Departure", NoTag, "F3"},
+        {"mnCancelAll", "Ακύρωση όλων", CancelAllTag::All, "F7"},
+        {"mnCancelFromTomorrow1", "Cancel all from today", CancelAllTag::FromToday, "F8"},
+        {"mnDeny", "Άρνηση", ActionTag::Refusal, "F5"},
+        {"mnGroupClean1", "Tersolins", ActionTag::GroupCleaning, "Ctrl+C"},
+        {"mnGroupCancel", "Ακύρωση ημέρας όλων", ActionTag::GroupCancelDay, ""},
+        {"mnCleaningReportTommorrow", "Αυριανών καθαρισμάτων", ReportTag::Tomorrow, ""},
+        {"mnSortByRoom", "Δωμάτιο", SortTag::ByRoom, ""},
+        {"mnArchiveDelete1", "Empty history file", NoTag, ""},
+        {"mnColors1", "Colours", NoTag, ""},
+        {"popCancel1", "Day cancel", ActionTag::CancelDay, "F6"},
+        {"popGroupChanges", "Ομδ Πετσέτες/Σεντόνια", ActionTag::GroupTowelsSheets, "Ctrl+A"},
+        {"popCleaningDeny1", "Deny cleaning", ActionTag::Refusal, "F5"},
+        {"popNoteDelete", "Διαγραφή σημείωσης", NoteTag::Clear, ""},
+        {"mnNotesPageModify1", "Modify", NoTag, ""},
+        {"popNotesDelete", "Διαγραφή", NoTag, ""},
     };
     for (const Row &r : rows) {
         QAction *a = win->actionNamed(r.name);
@@ -172,7 +174,7 @@ TEST_F(Menus, WithTheGridFocusedEachPopupKeyRunsItsItemOnce)
     for (const QString language : {"Greek", "English"}) {
         SCOPED_TRACE(language.toStdString());
         start(language);
-        enableAllAndRecord();
+        recordRuns();
         const QMenu *popup = win->menuNamed(language == "Greek" ? "popTersolinsGr" : "popTersolinsEn");
         int keys = 0;
         for (QAction *item : itemsOf(popup)) {
@@ -190,7 +192,7 @@ TEST_F(Menus, WithTheGridFocusedEachPopupKeyRunsItsItemOnce)
 TEST_F(Menus, KRunsNothingInEnglishAndTheGreekCleaningInGreek)
 {
     start("English");
-    enableAllAndRecord();
+    recordRuns();
     press(grid, QKeySequence("K"));
     EXPECT_TRUE(runs.isEmpty()) << runs.join(',').toStdString();
     press(grid, QKeySequence("Ctrl+K"));
@@ -198,7 +200,7 @@ TEST_F(Menus, KRunsNothingInEnglishAndTheGreekCleaningInGreek)
     program.reset();
 
     start("Greek");
-    enableAllAndRecord();
+    recordRuns();
     press(grid, QKeySequence("K"));
     EXPECT_EQ(runs, QStringList{"popClean"});
     press(grid, QKeySequence("C"));
@@ -208,7 +210,7 @@ TEST_F(Menus, KRunsNothingInEnglishAndTheGreekCleaningInGreek)
 TEST_F(Menus, MainMenuKeysWorkOnTheGridAndElsewhereInTheWindow)
 {
     start("English");
-    enableAllAndRecord();
+    recordRuns();
     press(grid, QKeySequence("F2"));
     EXPECT_EQ(runs, QStringList{"mnArrival1"});
     press(grid, QKeySequence("F3"));
@@ -222,20 +224,6 @@ TEST_F(Menus, MainMenuKeysWorkOnTheGridAndElsewhereInTheWindow)
     EXPECT_EQ(runs, QStringList{"mnCleaning1"});
     press(tabs, QKeySequence("F3"));
     EXPECT_EQ(runs, QStringList{"mnDeparture1"});
-}
-
-TEST_F(Menus, AnItemWithoutItsWorkTakesItsKeyAndRunsNothing)
-{
-    start("Greek");
-    enableAllAndRecord();
-    // As before the cleaning actions were built: both items that carry K disabled.
-    win->actionNamed("popClean")->setEnabled(false);
-    win->actionNamed("mnCleaning")->setEnabled(false);
-    press(grid, QKeySequence("K"));
-    EXPECT_TRUE(runs.isEmpty()) << runs.join(',').toStdString();
-    EXPECT_TRUE(prompter.errors.isEmpty());
-    press(grid, QKeySequence("P"));
-    EXPECT_EQ(runs, QStringList{"popTowels"});
 }
 
 TEST_F(Menus, GreekKeyboardLettersCountAsTheirKeys)
@@ -256,7 +244,7 @@ TEST_F(Menus, GreekKeyboardLettersCountAsTheirKeys)
     }
 
     start("Greek");
-    enableAllAndRecord();
+    recordRuns();
     runs.clear();
     QTest::sendKeyEvent(QTest::Click, grid, Qt::Key(0x039A), QStringLiteral("κ"), Qt::NoModifier);
     EXPECT_EQ(runs, QStringList{"popClean"});
@@ -269,7 +257,7 @@ TEST_F(Menus, TheMainMenuFollowsThePageAndTheLanguage)
     auto *pages = win->findChild<QTabWidget *>("PageControl1");
     pages->setCurrentWidget(win->findChild<QWidget *>("TabNotes"));
     EXPECT_EQ(menuBarNames(), (QStringList{"mnNotesPageModify1", "mnNotesPageDelete1"}));
-    enableAllAndRecord();
+    recordRuns();
     press(pages->tabBar(), QKeySequence("F2"));   // the board's keys belong to the board page
     EXPECT_TRUE(runs.isEmpty());
     pages->setCurrentWidget(win->findChild<QWidget *>("tabTersolins"));
@@ -293,25 +281,26 @@ TEST_P(KeysOnTheBoard, EachKeyActsOnceOnTheSelectedCellInTheLanguageShown)
         const QKeyCombination k = key[0];
         QTest::keyClick(grid, k.key(), k.keyboardModifiers());
     };
+    const int NoRow = -1;
     auto actions = [&] {
         return scalar("SELECT COUNT(*) FROM cleaning").toInt() == 0
-            ? -1 : scalar("SELECT cleaning_action FROM cleaning").toInt();
+            ? NoRow : scalar("SELECT cleaning_action FROM cleaning").toInt();
     };
 
     pressOn(QKeySequence("K"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), 1);
-    EXPECT_EQ(actions(), 0);
+    EXPECT_EQ(actions(), ActionCode::Cleaning);
     EXPECT_EQ(grid->Cells(1, 3), QStringLiteral("Κ"));
 
     win->actionNamed("mnLangEnglish")->trigger();
     EXPECT_EQ(grid->Cells(1, 3), QStringLiteral("C"));
     pressOn(QKeySequence("T"));
-    EXPECT_EQ(actions(), 1);
+    EXPECT_EQ(actions(), ActionCode::Towels);
     pressOn(QKeySequence("K"));   // no English item runs on K
-    EXPECT_EQ(actions(), 1);
+    EXPECT_EQ(actions(), ActionCode::Towels);
     EXPECT_EQ(grid->Cells(1, 3), QStringLiteral("T"));
     pressOn(QKeySequence("F6"));
-    EXPECT_EQ(actions(), -1);
+    EXPECT_EQ(actions(), NoRow);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 

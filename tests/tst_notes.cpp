@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "BoardCells.h"
 #include "BoardGrid.h"
 #include "DateValue.h"
@@ -63,7 +64,7 @@ TEST_P(NotesTest, ANoteOnAnEmptyDayIsANoteOnlyRowInTheGreekBoxWhateverTheLanguag
     writeNote("101", D + 2, QStringLiteral("  Πετσέτες στο μπάνιο \t"));
     EXPECT_EQ(prompter.inputs, QStringList{QStringLiteral("Δωμ : 101  Ημερ : ") + DateValue::shortDateText(D + 2)
                                            + QStringLiteral("|Σημείωση|")});
-    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 15);
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), ActionCode::NoteOnly);
     EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QStringLiteral("Πετσέτες στο μπάνιο"));
     EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*"));
 }
@@ -71,12 +72,12 @@ TEST_P(NotesTest, ANoteOnAnEmptyDayIsANoteOnlyRowInTheGreekBoxWhateverTheLanguag
 TEST_P(NotesTest, ANoteOnAnActionDayKeepsTheActionAndTheBoxProposesTheNote)
 {
     seed();
-    addRow(db(), "101", D + 1, 0, QStringLiteral("old"));
+    addRow(db(), "101", D + 1, ActionCode::Cleaning, QStringLiteral("old"));
     run();
     writeNote("101", D + 1, QStringLiteral("new"));
     EXPECT_TRUE(prompter.inputs.value(0).endsWith(QStringLiteral("|Σημείωση|old")));
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), 0);
+    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), ActionCode::Cleaning);
     EXPECT_EQ(field("cleaning_note", "101", D + 1).toString(), QStringLiteral("new"));
     EXPECT_EQ(textOf(win, "101", D + 1), QStringLiteral("*Κ"));
 }
@@ -98,14 +99,14 @@ TEST_P(NotesTest, NotesGoOnArrivalAndDepartureDaysButNotOutsideTheStay)
 TEST_P(NotesTest, BlankAnswersAndCancelStillWriteTheDay)
 {
     seed();
-    addRow(db(), "101", D + 1, 1, QStringLiteral("kept"));
+    addRow(db(), "101", D + 1, ActionCode::Towels, QStringLiteral("kept"));
     run();
     writeNote("101", D + 2, QStringLiteral("   "));   // only spaces: an empty note
     writeNote("101", D + 3, std::nullopt);           // Cancel on a day without row
     writeNote("101", D + 1, std::nullopt);           // Cancel keeps the note
-    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 15);
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), ActionCode::NoteOnly);
     EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QString());
-    EXPECT_EQ(field("cleaning_action", "101", D + 3).toInt(), 15);
+    EXPECT_EQ(field("cleaning_action", "101", D + 3).toInt(), ActionCode::NoteOnly);
     EXPECT_EQ(field("cleaning_note", "101", D + 1).toString(), QStringLiteral("kept"));
     EXPECT_EQ(textOf(win, "101", D + 2), QString());
     EXPECT_EQ(textOf(win, "101", D + 3), QString());
@@ -115,8 +116,8 @@ TEST_P(NotesTest, BlankAnswersAndCancelStillWriteTheDay)
 TEST_P(NotesTest, ClearingKeepsTheRowAndItsActionAndAnEmptyCellIsLeftAlone)
 {
     seed();
-    addRow(db(), "101", D + 1, 0, QStringLiteral("x"));
-    addRow(db(), "101", D + 2, 15, QStringLiteral("y"));
+    addRow(db(), "101", D + 1, ActionCode::Cleaning, QStringLiteral("x"));
+    addRow(db(), "101", D + 2, ActionCode::NoteOnly, QStringLiteral("y"));
     run();
     select(win, "101", D + 3);
     trigger("mnNotesDelete");
@@ -126,9 +127,9 @@ TEST_P(NotesTest, ClearingKeepsTheRowAndItsActionAndAnEmptyCellIsLeftAlone)
         trigger("popNoteDelete1");
     }
     EXPECT_EQ(rows(), 2);
-    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), 0);
+    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), ActionCode::Cleaning);
     EXPECT_EQ(field("cleaning_note", "101", D + 1).toString(), QString());
-    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 15);
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), ActionCode::NoteOnly);
     EXPECT_EQ(textOf(win, "101", D + 1), QStringLiteral("Κ"));
     EXPECT_EQ(textOf(win, "101", D + 2), QString());
     EXPECT_TRUE(prompter.inputs.isEmpty());
@@ -138,8 +139,8 @@ TEST_P(NotesTest, ViewingShowsTheWholeNoteOfAMarkedCellOnly)
 {
     const QString longNote = QStringLiteral("Ο πελάτης ζήτησε επιπλέον μαξιλάρια και κουβέρτα για το παιδί");
     seed();
-    addRow(db(), "101", D + 1, 0);
-    addRow(db(), "101", D + 2, 0, longNote);
+    addRow(db(), "101", D + 1, ActionCode::Cleaning);
+    addRow(db(), "101", D + 2, ActionCode::Cleaning, longNote);
     run();
     select(win, "101", D + 1);
     trigger("mnNotesView");
@@ -152,7 +153,7 @@ TEST_P(NotesTest, ViewingShowsTheWholeNoteOfAMarkedCellOnly)
 TEST_P(NotesTest, DoubleClickOnAMarkedCellShowsItsNote)
 {
     seed();
-    addRow(db(), "101", D + 2, 15, QStringLiteral("Σημείωμα"));
+    addRow(db(), "101", D + 2, ActionCode::NoteOnly, QStringLiteral("Σημείωμα"));
     run();
     select(win, "101", D + 2);
     BoardGrid *grid = win->sgrdCleaning();
@@ -166,11 +167,11 @@ TEST_P(NotesTest, TheNotesPageListsNotesByDayThenRoomWithDateAndAction)
     seed(QStringLiteral("English"));
     addRoom(db(), "9", D, D + 4);
     addRoom(db(), "10", D, D + 4);
-    addRow(db(), "101", D + 2, 9, QStringLiteral("refused"));
-    addRow(db(), "10", D + 1, 15, QStringLiteral("only a note"));
-    addRow(db(), "9", D + 1, 1, QStringLiteral("towels"));
-    addRow(db(), "101", D + 1, 15);   // a note-only row without note: not listed
-    addRow(db(), "102", D + 2, 0);    // no note
+    addRow(db(), "101", D + 2, ActionCode::RefusedCleaning, QStringLiteral("refused"));
+    addRow(db(), "10", D + 1, ActionCode::NoteOnly, QStringLiteral("only a note"));
+    addRow(db(), "9", D + 1, ActionCode::Towels, QStringLiteral("towels"));
+    addRow(db(), "101", D + 1, ActionCode::NoteOnly);   // a note-only row without note: not listed
+    addRow(db(), "102", D + 2, ActionCode::Cleaning);    // no note
     run();
     pages()->setCurrentIndex(1);
     const QAbstractItemModel *m = win->dbgNotes()->model();
@@ -214,8 +215,8 @@ TEST_P(NotesTest, ChangingPagesSwitchesMenusCaptionsAndTitlesByLanguage)
 TEST_P(NotesTest, ModifyOnTheNotesPageWritesOnlyAChangedTextAsTyped)
 {
     seed(QStringLiteral("English"));
-    addRow(db(), "101", D + 1, 0, QStringLiteral("first"));
-    addRow(db(), "102", D + 2, 15, QStringLiteral("second"));
+    addRow(db(), "101", D + 1, ActionCode::Cleaning, QStringLiteral("first"));
+    addRow(db(), "102", D + 2, ActionCode::NoteOnly, QStringLiteral("second"));
     run();
     pages()->setCurrentIndex(1);
     win->dbgNotes()->selectRow(1);
@@ -236,7 +237,7 @@ TEST_P(NotesTest, ModifyOnTheNotesPageWritesOnlyAChangedTextAsTyped)
     prompter.inputAnswers.push_back(QString());
     trigger("mnNotesPageModify1");
     EXPECT_EQ(win->dbgNotes()->model()->rowCount(), 1);
-    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), 0);
+    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), ActionCode::Cleaning);
     EXPECT_EQ(textOf(win, "101", D + 1), QStringLiteral("*C"));
     win->RefreshGrid();
     EXPECT_EQ(textOf(win, "101", D + 1), QStringLiteral("C"));
@@ -245,8 +246,8 @@ TEST_P(NotesTest, ModifyOnTheNotesPageWritesOnlyAChangedTextAsTyped)
 TEST_P(NotesTest, DeleteOnTheNotesPageClearsTheNoteAndKeepsTheAction)
 {
     seed();
-    addRow(db(), "101", D + 1, 2, QStringLiteral("with action"));
-    addRow(db(), "101", D + 2, 15, QStringLiteral("note only"));
+    addRow(db(), "101", D + 1, ActionCode::Sheets, QStringLiteral("with action"));
+    addRow(db(), "101", D + 2, ActionCode::NoteOnly, QStringLiteral("note only"));
     run();
     pages()->setCurrentIndex(1);
     win->dbgNotes()->selectRow(0);
@@ -254,9 +255,9 @@ TEST_P(NotesTest, DeleteOnTheNotesPageClearsTheNoteAndKeepsTheAction)
     trigger("popNotesDelete1");
     EXPECT_EQ(win->dbgNotes()->model()->rowCount(), 0);
     EXPECT_EQ(rows(), 2);
-    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), 2);
+    EXPECT_EQ(field("cleaning_action", "101", D + 1).toInt(), ActionCode::Sheets);
     EXPECT_EQ(field("cleaning_note", "101", D + 1).toString(), QString());
-    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), 15);
+    EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), ActionCode::NoteOnly);
     EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QString());
     EXPECT_TRUE(prompter.questions.isEmpty());
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "ActionCode.h"
 #include "BoardGrid.h"
 #include "CleaningReport.h"
 #include "DailyReport.h"
@@ -81,22 +82,22 @@ protected:
     void seedDay()
     {
         book("30", -5, 1);
-        action("30", 0, 13);
+        action("30", 0, ActionCode::DelayedArrival);
         book("9", -3, 0);
         book("101", -2, 2);
-        action("101", 0, 0);
+        action("101", 0, ActionCode::Cleaning);
         book("7", -1, 3);
-        action("7", 0, 1, "Extra towels");
+        action("7", 0, ActionCode::Towels, "Extra towels");
         book("8", -1, 3);
-        action("8", 0, 10);
+        action("8", 0, ActionCode::RefusedTowels);
         book("20", -1, 3);
-        action("20", 0, 2);
+        action("20", 0, ActionCode::Sheets);
         book("21", -1, 3);
-        action("21", 0, 3);
+        action("21", 0, ActionCode::TowelsSheets);
         book("22", -1, 3);
-        action("22", 0, 15, "Call reception");
+        action("22", 0, ActionCode::NoteOnly, "Call reception");
         book("Α5", -1, 3);
-        action("Α5", 0, 0);
+        action("Α5", 0, ActionCode::Cleaning);
         book("105", 0, 2, 3);
         book("12", 0, 3, 2, 1, true);
         db().execute("INSERT INTO rooms (room_number, room_pax) VALUES ('50', 2)");

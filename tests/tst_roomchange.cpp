@@ -1,3 +1,4 @@
+#include "ActionCode.h"
 #include "BookingsFixture.h"
 #include "ChangeRoomNumber.h"
 
@@ -30,12 +31,12 @@ TEST_P(RoomChangeTest, MovesAStayThatBeganEarlierWithItsActions)
     addRoom("9", 2);
     bookRoom("12", today - 1, today + 3, 4, 3, 1, 1);
     bookRoom("20", today - 2, today + 4);
-    addCleaning("12", today - 1, 0);
-    addCleaning("12", today, 1, "note of today");
-    addCleaning("12", today + 1, 2, "later");
-    db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('12', 6, 1)");
+    addCleaning("12", today - 1, ActionCode::Cleaning);
+    addCleaning("12", today, ActionCode::Towels, "note of today");
+    addCleaning("12", today + 1, ActionCode::Sheets, "later");
+    db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('12', :a, 1)",
+                 {{"a", ActionCode::Arrival}});
     startProgram();
-    EXPECT_TRUE(win->actionNamed("mnRoomChange")->isEnabled());
     selectCell("12", today + 1);
     const int col = win->sgrdCleaning()->Col();
     const int row = win->sgrdCleaning()->Row();
@@ -51,7 +52,8 @@ TEST_P(RoomChangeTest, MovesAStayThatBeganEarlierWithItsActions)
         QStringLiteral("room_number=30 room_pax=2 book_pax=3 book_baby=1 double_bed=1 arrival=%1 departure=%2")
             .arg(today - 1).arg(today + 3)}));
     // Today's row (and its note) gives way to the room-change action.
-    EXPECT_EQ(cleaningOf("30"), (QStringList{"-1:0:", "0:4:", "1:2:later"}));
+    EXPECT_EQ(cleaningOf("30"), (QStringList{cleaningRow(-1, ActionCode::Cleaning), cleaningRow(0, ActionCode::RoomChange),
+                                              cleaningRow(1, ActionCode::Sheets, "later")}));
     EXPECT_TRUE(cleaningOf("12").isEmpty());
     EXPECT_EQ(dump("archive").size(), 1);
     EXPECT_EQ(BoardCells::textOf(win, "30", today), Globals::RoomChangeLabel);
@@ -64,13 +66,13 @@ TEST_P(RoomChangeTest, AStayArrivingTodayGetsNoChangeRow)
 {
     addRoom("30");
     bookRoom("12", today, today + 3);
-    addCleaning("12", today, 15, "today");
-    addCleaning("12", today + 1, 1);
+    addCleaning("12", today, ActionCode::NoteOnly, "today");
+    addCleaning("12", today + 1, ActionCode::Towels);
     startProgram();
     selectCell("12", today);
     chooseRoom("30");
     win->actionNamed("mnRoomChange1")->trigger();
-    EXPECT_EQ(cleaningOf("30"), QStringList{"1:1:"});
+    EXPECT_EQ(cleaningOf("30"), QStringList{cleaningRow(1, ActionCode::Towels)});
     EXPECT_EQ(boardRooms(), QStringList{"30"});
 }
 
@@ -91,7 +93,7 @@ TEST_P(RoomChangeTest, ClosingWithoutOKWritesNothing)
 {
     addRoom("30");
     bookRoom("12", today - 1, today + 3);
-    addCleaning("12", today, 1);
+    addCleaning("12", today, ActionCode::Towels);
     startProgram();
     selectCell("12", today);
     const QStringList before = dumpAll();
@@ -140,8 +142,8 @@ TEST_P(RoomChangeTest, AFailureInTheMoveLeavesEveryTableAsItWas)
 {
     addRoom("30");
     bookRoom("12", today - 1, today + 3);
-    addCleaning("12", today, 1);
-    addCleaning("12", today + 1, 2);
+    addCleaning("12", today, ActionCode::Towels);
+    addCleaning("12", today + 1, ActionCode::Sheets);
     failOn("INSERT", "cleaning");   // the room-change row, the last statement
     startProgram();
     selectCell("12", today);

@@ -1,5 +1,6 @@
 // The MySQL connection when its server restarts, stops answering or drops the
 // connection, on a server of the test's own (the shared one serves other tests).
+#include "ActionCode.h"
 #include "BookingsFixture.h"
 #include "AppError.h"
 #include "PrivateMariaDb.h"
@@ -81,7 +82,7 @@ protected:
 TEST_P(ServerFaultTest, afterARestartTheNextActionReconnectsAndWritesOnce)
 {
     bookRoom("9", today - 2, today);
-    addCleaning("9", today - 1, 0);
+    addCleaning("9", today - 1, ActionCode::Cleaning);
     startProgram();
     ASSERT_TRUE(server.restart());
 

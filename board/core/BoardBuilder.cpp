@@ -1,4 +1,5 @@
 #include "BoardBuilder.h"
+#include "ActionCode.h"
 #include "BoardModel.h"
 #include "CleaningTable.h"
 #include "Database.h"
@@ -10,7 +11,6 @@
 #include "RowCursor.h"
 
 #include <QStringList>
-#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -44,28 +44,29 @@ QString BoardBuilder::dayHeader(double date)
 QString BoardBuilder::baseLabel(int code)
 {
     switch (code) {
-    case 0: return Globals::CleaningLabel;
-    case 1: return Globals::TowelsLabel;
-    case 2: return Globals::SheetsLabel;
-    case 3: return Globals::TowelsSheetsLabel;
+    case ActionCode::Cleaning: return Globals::CleaningLabel;
+    case ActionCode::Towels: return Globals::TowelsLabel;
+    case ActionCode::Sheets: return Globals::SheetsLabel;
+    case ActionCode::TowelsSheets: return Globals::TowelsSheetsLabel;
     default: return QString();
     }
 }
 
 QString BoardBuilder::actionText(int code, const QString &current)
 {
+    if (ActionCode::isRefusable(code))
+        return baseLabel(code);
+    if (ActionCode::isRefused(code))
+        return QStringLiteral("#") + baseLabel(ActionCode::baseOf(code));
     switch (code) {
-    case 0: case 1: case 2: case 3: return baseLabel(code);
-    case 4: return Globals::RoomChangeLabel;
-    case 9: case 10: case 11: case 12: return QStringLiteral("#") + baseLabel(code - 9);
-    case 13: return Globals::DelayArrivalLabel;
-    case 14: return Globals::EarlyDepartureLabel;
+    case ActionCode::RoomChange: return Globals::RoomChangeLabel;
+    case ActionCode::DelayedArrival: return Globals::DelayArrivalLabel;
+    case ActionCode::EarlyDeparture: return Globals::EarlyDepartureLabel;
     default: return current;
     }
 }
 
-BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &rooms, Database &db,
-                                         bool vertical, double today)
+BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &rooms, Database &db, bool vertical)
 {
     Result result;
     const double first = rooms.firstDate();
@@ -112,9 +113,6 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
     model.setComputedHeaders(vertical, [names = headerDayNames(), first](int n) {
         return dayHeaderText(names, first + n - 1);
     });
-    const double todayIndex = today - first + 1;
-    if (todayIndex >= 1 && todayIndex <= days && todayIndex == std::floor(todayIndex))
-        result.todayIndex = int(todayIndex);
 
     k = 0;
     for (const TRoomData &r : rooms.entries()) {
@@ -133,7 +131,7 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
             result.readCleaning = true;
             const int code = q.integer(3);
             const bool hasNote = q.byteLength(4) > 0;
-            if (code == 15 && !hasNote)
+            if (code == ActionCode::NoteOnly && !hasNote)
                 continue;
             const QByteArray number = q.utf8(1);
             room.assign(number.constData(), number.size());

@@ -10,20 +10,19 @@ class BoardBuilder {
 public:
     struct Result {
         bool empty = true;          // no booked room: a 1 by 1 grid
-        int todayIndex = 0;         // day index of today, 0 when today is not on the board
         bool readCleaning = false;  // cleaning had rows (the scroll position is then restored)
     };
 
     // Fills the model anew. Rows of rooms the table does not know are not
     // drawn; when there are any, the cleaning rows whose room table rooms no
     // longer holds are deleted.
-    static Result build(BoardModel &model, const RoomTable &rooms, Database &db,
-                        bool vertical, double today);
+    static Result build(BoardModel &model, const RoomTable &rooms, Database &db, bool vertical);
 
     // "Δευ  05/01": the day's short name, two spaces, day/month.
     static QString dayHeader(double date);
     // The cell text for an action code over the text the cell holds (markers stay).
     static QString actionText(int code, const QString &current);
-    // The label of codes 0 to 3 (for the refusal "#" texts and the report).
+    // The label of the refusable codes, Cleaning to TowelsSheets (for the
+    // refusal "#" texts and the report); empty for any other code.
     static QString baseLabel(int code);
 };

@@ -29,8 +29,6 @@ public:
     // Takes the eleven cell colours from the settings, the orientation and the
     // day index of today; the board shows them from its next repaint on.
     void update(bool vertical, int todayIndex);
-    bool vertical() const { return m_vertical; }
-    int todayIndex() const { return m_todayIndex; }
 
     Kind kind(int col, int row) const;
     // The text compared with the markers: without one leading "*" (the rest cut

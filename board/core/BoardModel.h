@@ -43,6 +43,7 @@ public:
         QString text;
     };
     QVector<StoredCell> storedCells() const;
+    // For tests and the benchmark: how many cells hold a stored text.
     int storedCellCount() const { return int(m_cells.size()); }
 
     // How the cells are coloured: set by the window (colours, today).

@@ -1,4 +1,5 @@
 #include "CleaningActions.h"
+#include "ActionCode.h"
 #include "BoardBuilder.h"
 #include "CleaningTable.h"
 #include "Globals.h"
@@ -6,18 +7,19 @@
 
 namespace {
 
-const int RefusalTag = 20;
-
-// Tags 1 to 7 act on the selected room, 11 to 15 on its group.
+// The Tags Cleaning to EarlyDeparture act on the selected room, GroupCleaning
+// to GroupCancelDay on its group; each list is in the order of its Tags.
 bool codeOfTag(int tag, int &code, bool &group)
 {
-    static const int singleCodes[] = {0, 1, 2, 3, CleaningActions::CancelDay, 13, 14};
-    static const int groupCodes[] = {0, 1, 2, 3, CleaningActions::CancelDay};
-    group = tag >= 11 && tag <= 15;
+    using namespace ActionCode;
+    static const int singleCodes[] = {Cleaning, Towels, Sheets, TowelsSheets, CancelDay, DelayedArrival,
+                                      EarlyDeparture};
+    static const int groupCodes[] = {Cleaning, Towels, Sheets, TowelsSheets, CancelDay};
+    group = tag >= ActionTag::GroupCleaning && tag <= ActionTag::GroupCancelDay;
     if (group)
-        code = groupCodes[tag - 11];
-    else if (tag >= 1 && tag <= 7)
-        code = singleCodes[tag - 1];
+        code = groupCodes[tag - ActionTag::GroupCleaning];
+    else if (tag >= ActionTag::Cleaning && tag <= ActionTag::EarlyDeparture)
+        code = singleCodes[tag - ActionTag::Cleaning];
     else
         return false;
     return true;
@@ -27,9 +29,9 @@ bool codeOfTag(int tag, int &code, bool &group)
 
 int CleaningActions::refusalCode(const QString &cellText)
 {
-    for (int code = 0; code <= 3; ++code)
+    for (int code = ActionCode::Cleaning; ActionCode::isRefusable(code); ++code)
         if (cellText == BoardBuilder::baseLabel(code))
-            return code + 9;
+            return ActionCode::refused(code);
     return -1;
 }
 
@@ -39,7 +41,7 @@ CleaningActions::Step CleaningActions::plan(int tag, const TRoomData &room, doub
     Step step;
     if (!(room.Arrival < day && day < room.Departure))
         return step;
-    if (tag == RefusalTag) {
+    if (tag == ActionTag::Refusal) {
         if (day > today || cellText.isEmpty())
             return step;
         step.code = refusalCode(cellText);
@@ -52,7 +54,7 @@ CleaningActions::Step CleaningActions::plan(int tag, const TRoomData &room, doub
     // No item carries another Tag; one would do nothing.
     if (!codeOfTag(tag, step.code, step.group))
         return step;
-    if (!step.group && step.code != CancelDay)
+    if (!step.group && step.code != ActionCode::CancelDay)
         step.cellText = BoardBuilder::actionText(step.code, QString());
     step.act = true;
     return step;
@@ -73,11 +75,11 @@ void CleaningActions::setDay(const QString &room, double day, int code)
     CleaningTable table(m_db);
     const std::optional<CleaningRow> row = table.find(room, day);
     if (row) {
-        if (code == CancelDay)
+        if (code == ActionCode::CancelDay)
             table.remove(row->actionId);
         else
             table.setAction(row->actionId, code);
-    } else if (code != CancelDay) {
+    } else if (code != ActionCode::CancelDay) {
         table.insert(room, day, code, QString());
     }
 }
@@ -89,7 +91,7 @@ void CleaningActions::setGroupDay(const RoomTable &rooms, int roomIndex, double 
     for (const TRoomData &r : rooms.entries()) {
         if (r.Arrival != arrival || !(r.Departure > day))
             continue;
-        if (code == CancelDay)
+        if (code == ActionCode::CancelDay)
             table.removeDay(r.RoomNumber, day);
         else
             setDay(r.RoomNumber, day, code);
@@ -99,7 +101,7 @@ void CleaningActions::setGroupDay(const RoomTable &rooms, int roomIndex, double 
 void CleaningActions::cancelAll(int tag, const QString &room, double today)
 {
     CleaningTable table(m_db);
-    if (tag == 2)
+    if (tag == CancelAllTag::FromToday)
         table.removeRoomFrom(room, today);
     else
         table.removeRoom(room);

@@ -1,4 +1,5 @@
 #include "CleaningTable.h"
+#include "ActionCode.h"
 #include "Database.h"
 #include "Globals.h"
 
@@ -106,8 +107,9 @@ void CleaningTable::moveRoom(const QString &from, const QString &to)
 void CleaningTable::removeOrphans()
 {
     m_db.execute(QStringLiteral(
-        "DELETE FROM cleaning WHERE NOT ( cleaning_action = 15 AND cleaning_note = '' ) "
-        "AND NOT EXISTS ( SELECT 1 FROM rooms WHERE rooms.room_number = cleaning.room_number )"));
+        "DELETE FROM cleaning WHERE NOT ( cleaning_action = :note_only AND cleaning_note = '' ) "
+        "AND NOT EXISTS ( SELECT 1 FROM rooms WHERE rooms.room_number = cleaning.room_number )"),
+        {{"note_only", qint32(ActionCode::NoteOnly)}});
 }
 
 QVector<CleaningRow> CleaningTable::rowsOfDay(double day)

@@ -1,4 +1,5 @@
 #include "Notes.h"
+#include "ActionCode.h"
 #include "Globals.h"
 #include "TextUtil.h"
 
@@ -27,7 +28,7 @@ void Notes::writeCellNote(const std::optional<CleaningRow> &dayRow, const QStrin
     if (dayRow)
         table.setNote(dayRow->actionId, note);
     else
-        table.insert(room, day, NoteOnly, note);
+        table.insert(room, day, ActionCode::NoteOnly, note);
 }
 
 QString Notes::noteOf(const QString &room, double day)

@@ -8,11 +8,9 @@ class Database;
 struct TRoomData;
 
 // Notes on the board's days: a note lives in the cleaning_note of the day's row;
-// a day with a note and no action has a row with code NoteOnly.
+// a day with a note and no action has a row with code ActionCode::NoteOnly.
 class Notes {
 public:
-    static constexpr int NoteOnly = 15;
-
     explicit Notes(Database &db) : m_db(db) {}
 
     // Title and prompt of the note dialog; the board's dialog is Greek in every language.

@@ -1,4 +1,5 @@
 #include "Departures.h"
+#include "ActionCode.h"
 #include "CleaningTable.h"
 #include "Database.h"
 #include "RoomsTable.h"
@@ -47,10 +48,10 @@ int Departures::process(Database &db, double today)
         const QVector<TRoomData> due = rooms.due(today, true);
         for (const TRoomData &d : due) {
             db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Arrival},
-                                       {"cleaning_action", ArrivalCode}});
+                                       {"cleaning_action", ActionCode::Arrival}});
             db.execute(CopyToArchive, {{"room_number", d.RoomNumber}});
             db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Departure},
-                                       {"cleaning_action", DepartureCode}});
+                                       {"cleaning_action", ActionCode::Departure}});
             cleaning.removeRoom(d.RoomNumber);
             rooms.free(d.RoomNumber);
             db.execute(InsertDeparture, {{"room_number", d.RoomNumber}, {"departure", d.Departure}});

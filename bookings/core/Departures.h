@@ -11,8 +11,6 @@ class Database;
 // and the departures are recorded for the daily report.
 class Departures {
 public:
-    static constexpr int ArrivalCode = 6;
-    static constexpr int DepartureCode = 7;
 
     // The booked rooms whose departure is today or earlier, shorter numbers
     // first, then by text. A stay whose departure equals its arrival is never due.

@@ -1,4 +1,5 @@
 #include "RoomChange.h"
+#include "ActionCode.h"
 #include "CleaningTable.h"
 #include "Database.h"
 #include "RoomsTable.h"
@@ -17,6 +18,6 @@ void RoomChange::move(Database &db, const QString &from, const QString &to,
         cleaning.moveRoom(from, to);
         cleaning.removeDay(to, today);
         if (today > stay.Arrival)
-            cleaning.insertAction(to, today, RoomChangeCode);
+            cleaning.insertAction(to, today, ActionCode::RoomChange);
     });
 }

@@ -7,8 +7,6 @@ class Database;
 // Moves a stay with its actions and notes to a free room.
 class RoomChange {
 public:
-    // Action code of the day a stay changed rooms.
-    static constexpr int RoomChangeCode = 4;
 
     // In one transaction: frees room from, gives room to the stay (as read before
     // the choice), moves every cleaning row of from to to, and replaces the row of

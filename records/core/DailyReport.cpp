@@ -30,9 +30,9 @@ DailyReport::Day DailyReport::dayForTag(int tag, double today, double firstDate,
 {
     Day d;
     switch (tag) {
-    case 2: d.date = today + 1; break;
-    case 3: d.date = today - 1; break;
-    case 4:
+    case ReportTag::Tomorrow: d.date = today + 1; break;
+    case ReportTag::Yesterday: d.date = today - 1; break;
+    case ReportTag::SelectedCell:
         d.index = selectedIndex;
         d.date = firstDate + selectedIndex - 1;
         return d;

@@ -6,6 +6,16 @@ class BoardModel;
 class Database;
 class RoomTable;
 
+// The Tags of the Report menu's items: the report day.
+namespace ReportTag {
+enum Tag : int {
+    Today = 1,
+    Tomorrow = 2,
+    Yesterday = 3,
+    SelectedCell = 4,   // the day of the board's selected cell
+};
+}
+
 // The daily cleaning report's data: for one day of the board, the rooms to
 // clean, to get towels, sheets, or both, the departing and arriving rooms with
 // their arrival lines, and the day's notes. The lists are read back from the
@@ -26,8 +36,7 @@ public:
         void clear();
     };
 
-    // The report day of a menu item's Tag (1 today, 2 tomorrow, 3 yesterday,
-    // 4 the selected cell) and the board index of that day.
+    // The report day of a menu item's ReportTag and the board index of that day.
     struct Day {
         double date = 0;
         int index = 0;

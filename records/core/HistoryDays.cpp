@@ -1,4 +1,5 @@
 #include "HistoryDays.h"
+#include "ActionCode.h"
 #include "BoardBuilder.h"
 #include "BoardModel.h"
 #include "Database.h"
@@ -73,8 +74,8 @@ QString HistoryDays::codeText(int code)
 {
     QString text;
     switch (code) {
-    case 6: text = Globals::ArrivalLabel; break;
-    case 7: text = Globals::DepartureLabel; break;
+    case ActionCode::Arrival: text = Globals::ArrivalLabel; break;
+    case ActionCode::Departure: text = Globals::DepartureLabel; break;
     default: text = BoardBuilder::actionText(code, QString()); break;
     }
     return TextUtil::cutBytes(text, 20);

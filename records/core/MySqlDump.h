@@ -38,8 +38,8 @@ public:
     // cut short is not taken for a whole one.
     static bool isComplete(const QByteArray &dumpTail);
 
-    // Of the last run: the option file the tool read (gone by now), the
-    // arguments it was given and, after a failure, why it failed.
+    // For tests: of the last run, the option file the tool read (gone by now),
+    // the arguments it was given and, after a failure, why it failed.
     QString optionFile() const { return m_optionFile; }
     QStringList lastArguments() const { return m_lastArguments; }
     QString errorText() const { return m_error; }

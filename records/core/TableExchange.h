@@ -50,16 +50,17 @@ public:
     // or a full disk leaves the old files as they were. A failing write throws
     // AppError with the file's name and the system's reason.
     static void exportFiles(Database &db, Progress &progress = Progress::none());
-    // One line without its line end. A "," or a line break cannot travel in a
-    // text field: a line break becomes a blank and a "," the low comma U+201A,
-    // which reads as a comma. A date that would not read back as the same day
-    // throws AppError.
+    // For tests: one line without its line end, as the export writes it. A ","
+    // or a line break cannot travel in a text field: a line break becomes a
+    // blank and a "," the low comma U+201A, which reads as a comma. A date that
+    // would not read back as the same day throws AppError.
     static QString formatLine(const TableFile &file, const QVariantList &values);
 
     // Import: the next field of line L, which loses that field and its ",";
     // once L holds no "," the whole of L is the field and L stays as it is.
     static QString NextField(QString &L);
-    // The values of one line; a missing field, a bad number or a bad date throws ImportError.
+    // For tests: the values of one line, as the import reads them; a missing
+    // field, a bad number or a bad date throws ImportError.
     static QVariantList parseLine(const TableFile &file, const QString &line);
     // Every row of a file's bytes: UTF-8, lines ending at CR LF, LF or CR, empty lines skipped.
     static Rows parseFile(const TableFile &file, const QByteArray &bytes);

@@ -60,9 +60,9 @@ public:
     void commit();
     void rollback();
 
-    // The connect, read and write time-out of every MySQL connection opened
-    // after the call, in seconds (20 unless set): a server that stops answering
-    // gives an error within about this time instead of holding the window.
+    // For tests: the connect, read and write time-out of every MySQL connection
+    // opened after the call, in seconds (20 unless set): a server that stops
+    // answering gives an error within about this time instead of holding the window.
     static void setMySqlTimeout(int seconds);
     static int mySqlTimeout();
 

@@ -9,9 +9,10 @@ namespace DateValue {
 double fromDate(const QDate &date);
 QDate toDate(double value);
 
-// Today's date as a day count. Tests may pin it with setToday().
+// Today's date as a day count.
 double today();
-void setToday(double value);   // 0 returns to the system clock
+// For tests: pins today; 0 returns to the system clock.
+void setToday(double value);
 
 // The system's short date format (the locale's), for texts shown and files written.
 QString shortDateText(double value);

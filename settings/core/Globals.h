@@ -95,7 +95,7 @@ void SaveSettings();
 // Writes Language.
 void SaveLanguage();
 
-// Puts every global back to its value at program start (tests start afresh with this).
+// For tests: puts every global back to its value at program start.
 void ResetAll();
 
 }

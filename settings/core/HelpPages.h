@@ -15,8 +15,8 @@ QUrl address(bool greek);
 
 // Opens the page in the default web browser; whether that worked is not told.
 void open(const QUrl &page);
-// Tests put their own opener in place of the browser; an empty function
-// returns to the browser.
+// For tests: an opener in place of the browser; an empty function returns to
+// the browser.
 void setOpener(std::function<void(const QUrl &)> opener);
 
 }

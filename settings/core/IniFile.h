@@ -15,6 +15,7 @@ public:
     explicit IniFile(const QString &fileName);
 
     QString fileName() const { return m_path; }
+    // For tests: whether the file holds the key.
     bool hasKey(const QString &section, const QString &key) const;
     // The value after "=", as it stands (not trimmed); def when the key is missing.
     QString readString(const QString &section, const QString &key, const QString &def = QString()) const;

@@ -12,8 +12,9 @@ QString protect(const QString &clear);
 // A sealed value whose key file is missing throws SettingsError naming the file.
 QString unprotect(const QString &stored);
 
-// Where the per-user key lives (tests point it elsewhere).
+// Where the per-user key lives.
 QString keyFilePath();
+// For tests: puts the key elsewhere.
 void setKeyFilePath(const QString &path);
 
 }

@@ -9,8 +9,8 @@ namespace PrinterChoice {
 
 // The names of the installed printers, in the order the platform gives them.
 QStringList installedPrinters();
-// Tests put a list of their own in place of the platform's; an empty function
-// returns to the platform's list.
+// For tests: a list in place of the platform's; an empty function returns to
+// the platform's list.
 void setInstalledPrinters(std::function<QStringList()> source);
 
 // The entry that the stored name selects: the last entry of exactly that name,

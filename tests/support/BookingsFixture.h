@@ -49,15 +49,19 @@ protected:
         BoardCells::addRow(db(), room, day, code, note);
     }
 
-    // "day:code:note" of each cleaning row of a room, by day.
+    // "day:code:note" of a cleaning row, its day counted from today.
+    static QString cleaningRow(double day, int code, const QString &note = QString())
+    {
+        return QStringLiteral("%1:%2:%3").arg(day).arg(code).arg(note);
+    }
+    // cleaningRow of each cleaning row of a room, by day.
     QStringList cleaningOf(const QString &room)
     {
         QStringList rows;
         QSqlQuery q = db().exec("SELECT cleaning_date, cleaning_action, cleaning_note FROM cleaning "
                                 "WHERE room_number = :r ORDER BY cleaning_date", {{"r", room}});
         while (q.next())
-            rows << QStringLiteral("%1:%2:%3").arg(q.value(0).toDouble() - today).arg(q.value(1).toInt())
-                        .arg(q.value(2).toString());
+            rows << cleaningRow(q.value(0).toDouble() - today, q.value(1).toInt(), q.value(2).toString());
         return rows;
     }
 
