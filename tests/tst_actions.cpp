@@ -146,8 +146,9 @@ TEST_P(Actions, RefusalOnlyOfAPlainLabelOnTodayOrEarlier)
         select(win, "101", c.day);
         trigger(c.code == 1 ? "popCleaningDeny1" : "mnDeny");
         EXPECT_EQ(rows(), c.code >= 0 ? 1 : 0);
-        if (c.code >= 0)
+        if (c.code >= 0) {
             EXPECT_EQ(field("cleaning_action", "101", c.day).toInt(), c.expected);
+        }
         EXPECT_EQ(textOf(win, "101", c.day), QString::fromUtf8(c.cell));
     }
 }
