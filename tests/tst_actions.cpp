@@ -151,8 +151,9 @@ TEST_P(Actions, RefusalOnlyOfAPlainLabelOnTodayOrEarlier)
         select(win, "101", c.day);
         trigger(c.code == Towels ? "popCleaningDeny1" : "mnDeny");
         EXPECT_EQ(rows(), c.code != NoRow ? 1 : 0);
-        if (c.code != NoRow)
+        if (c.code != NoRow) {
             EXPECT_EQ(field("cleaning_action", "101", c.day).toInt(), c.expected);
+        }
         EXPECT_EQ(textOf(win, "101", c.day), QString::fromUtf8(c.cell));
     }
 }

@@ -259,8 +259,9 @@ TEST_P(Backup, AMissingOrBrokenBackupIsRefusedBeforeTheDatabaseIsTouched)
         EXPECT_TRUE(prompter.errors.isEmpty());
         EXPECT_EQ(contents(), changed);
         EXPECT_EQ(boardRooms(), board);
-        if (engine() == DbEngine::SQLite)
+        if (engine() == DbEngine::SQLite) {
             EXPECT_EQ(readFile(QStringLiteral("tersolins.db")), databaseFile);
+        }
     }
 }
 
@@ -789,7 +790,7 @@ TEST_F(BackupFiles, AToolThatWritesNoWholeDumpFails)
     PasswordProtect::setKeyFilePath(path("config/tersolins/secret.key"));
 
     writeFile("tersolins.sql", "earlier\n-- Dump completed on 2024-03-04\n");
-    for (const QByteArray output : {QByteArray(), QByteArray("CREATE TABLE rooms (x INT);\n")}) {
+    for (const QByteArray &output : {QByteArray(), QByteArray("CREATE TABLE rooms (x INT);\n")}) {
         writeFile("bin/output", output);
         MySqlDump dump("127.0.0.1", "clerk", "secret", "tersolins");
         EXPECT_FALSE(dump.run(path("tersolins.sql")));

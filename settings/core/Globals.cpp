@@ -1,5 +1,4 @@
 #include "Globals.h"
-#include "PrintLines.h"
 
 namespace Globals {
 
@@ -41,6 +40,7 @@ qint32 LeftCol = 0;
 QString BackupFolder;
 QString PrinterName;
 QString PrinterPdfName;
+QString PrintToFile;
 QString Language;
 QString Engine;
 

@@ -51,6 +51,9 @@ extern qint32 LeftCol;
 extern QString BackupFolder;
 extern QString PrinterName;
 extern QString PrinterPdfName;
+// Not empty: PrintLines writes its pages to this PDF file instead of sending
+// them to the printer (the chosen printer must still be installed).
+extern QString PrintToFile;
 extern QString Language;     // "Greek" or "English"; at most 20 bytes
 extern QString Engine;       // "SQLite" or "MySQL"; at most 10 bytes; empty before the first start
 

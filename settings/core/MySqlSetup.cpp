@@ -96,7 +96,7 @@ QString proposedPassword()
 {
     QString preset;
     try {
-        IniFile ini(QLatin1String(Globals::SettingsFileName));
+        IniFile ini{QLatin1String(Globals::SettingsFileName)};
         preset = ini.readString(QLatin1String(DefaultPasswordSection), QLatin1String(DefaultPasswordKey)).trimmed();
     } catch (const AppError &) {
         // An unreadable settings file only means that nothing is preset.

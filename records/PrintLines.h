@@ -12,10 +12,6 @@ namespace Globals {
 // is no default printer to fall back on.
 void PrintLines(bool pdf, const QString &title, bool bold, const QStringList &lines);
 
-// Not empty: PrintLines writes its pages to this PDF file instead of sending
-// them to the printer (the chosen printer must still be installed).
-extern QString PrintToFile;
-
 // Where PrintLines puts line i: on which page (from 0) and at which top y, in
 // device units, for a line height and a bottom limit (the paper's height - 100).
 struct PrintPosition {

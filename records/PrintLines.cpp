@@ -10,8 +10,6 @@
 
 namespace Globals {
 
-QString PrintToFile;
-
 namespace {
 
 const int Margin = 50;
