@@ -41,6 +41,9 @@ struct HeadingDef {
 
 const ItemDef Sep{nullptr, nullptr, nullptr, nullptr, NoTag, nullptr, nullptr, nullptr};
 
+// The menu tables read best one item a line.
+// clang-format off
+
 std::vector<HeadingDef> boardMenu()
 {
     return {
@@ -166,6 +169,7 @@ std::vector<ItemDef> notesPopup()
         {"popNotesDelete", "popNotesDelete1", "Διαγραφή", "Delete", NoTag, nullptr, nullptr, &TfrmCleaning::mnNotesDeleteFromNotesClick},
     };
 }
+// clang-format on
 
 }
 

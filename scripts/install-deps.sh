@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program and its tests need; skips those present.
 set -euo pipefail
-packages=(cmake g++ clang make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev qt6-base-dev-tools
+packages=(cmake g++ clang clang-format make pkg-config libgtest-dev libbenchmark-dev qt6-base-dev qt6-base-dev-tools
   libqt6sql6-sqlite libqt6sql6-mysql libsodium-dev libsqlite3-dev
   mariadb-server mariadb-client poppler-utils fonts-dejavu-core fonts-liberation2
   xvfb xauth x11-utils cups cups-client cups-filters printer-driver-cups-pdf python3)

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test
-# with ctest. ctest starts a private MariaDB server (own data folder, socket and
-# port on 127.0.0.1) before the tests and stops it after them. Then the program
-# is built once more with Clang (build-clang/, no tests), warnings as errors too.
+# Installs what is missing, checks the layout of the sources, builds with
+# warnings as errors (GCC in build/, and the program once more with Clang in
+# build-clang/, no tests), and runs every test with ctest. ctest starts a
+# private MariaDB server (own data folder, socket and port on 127.0.0.1) before
+# the tests and stops it after them.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
+bash "$here/scripts/format.sh" --check
 bash "$here/scripts/build.sh" -DTERSOLINS_WERROR=ON
-(
-  cd "$here/build"
-  export QT_QPA_PLATFORM=offscreen
-  ctest --output-on-failure -j"$(nproc)"
-)
 cmake -S "$here" -B "$here/build-clang" -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE="${TERSOLINS_BUILD_TYPE:-Release}" -DTERSOLINS_WERROR=ON -DTERSOLINS_BENCH=OFF >/dev/null
 cmake --build "$here/build-clang" -j"$(nproc)" --target tersolins
+cd "$here/build"
+export QT_QPA_PLATFORM=offscreen
+ctest --output-on-failure -j"$(nproc)"
