@@ -20,7 +20,10 @@ public:
     // The default report of an error that a handler let go.
     virtual void showError(const QString &text) = 0;
     // A Yes/No question; true for Yes. A warning asks before something that cannot be undone.
-    enum class Kind { Confirmation, Warning };
+    enum class Kind {
+        Confirmation,
+        Warning
+    };
     virtual bool askYesNo(const QString &caption, const QString &text, Kind kind = Kind::Confirmation) = 0;
     // An input box with OK and Cancel; value holds the proposal and receives the answer.
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;

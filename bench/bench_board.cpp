@@ -60,9 +60,13 @@ void createData(const QString &file)
     sqlite3_stmt *room = nullptr;
     sqlite3_stmt *action = nullptr;
     check(sqlite3_prepare_v2(db, "INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) "
-                                 "VALUES (?, 2, 2, ?, ?)", -1, &room, nullptr), db);
+                                 "VALUES (?, 2, 2, ?, ?)",
+                             -1, &room, nullptr),
+          db);
     check(sqlite3_prepare_v2(db, "INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                                 "VALUES (?, ?, ?, ?)", -1, &action, nullptr), db);
+                                 "VALUES (?, ?, ?, ?)",
+                             -1, &action, nullptr),
+          db);
     using namespace ActionCode;
     const int codes[] = {Cleaning, Towels, Sheets, TowelsSheets, Cleaning, Cleaning, Towels, RefusedCleaning,
                          DelayedArrival, EarlyDeparture, RoomChange, NoteOnly};
@@ -169,7 +173,9 @@ void BM_BareScan(benchmark::State &state)
     for (auto _ : state) {
         sqlite3_stmt *q = nullptr;
         check(sqlite3_prepare_v2(db, "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note "
-                                     "FROM cleaning", -1, &q, nullptr), db);
+                                     "FROM cleaning",
+                                 -1, &q, nullptr),
+              db);
         while (sqlite3_step(q) == SQLITE_ROW) {
             sum += sqlite3_column_int(q, 0);
             const unsigned char *room = sqlite3_column_text(q, 1);

@@ -17,7 +17,11 @@ int latinKey(QChar greek)
     return at < 0 ? 0 : Qt::Key_A + (LatinKeys[at] - 'A');
 }
 
-enum class Match { None, Carried, Runs };
+enum class Match {
+    None,
+    Carried,
+    Runs
+};
 
 // The first item of menu (and of its submenus) that carries key.
 Match find(const QMenu *menu, const QKeySequence &key, QAction **found)
@@ -50,9 +54,7 @@ Match find(const QMenu *menu, const QKeySequence &key, QAction **found)
 }
 
 MenuShortcuts::MenuShortcuts(QWidget *window, QWidget *grid)
-    : QObject(window)
-    , m_window(window)
-    , m_grid(grid)
+    : QObject(window), m_window(window), m_grid(grid)
 {
     window->installEventFilter(this);
     grid->installEventFilter(this);

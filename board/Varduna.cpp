@@ -14,9 +14,7 @@
 #include <QMenuBar>
 
 TfrmCleaning::TfrmCleaning(QWidget *parent)
-    : QMainWindow(parent)
-    , ui(new Ui::TfrmCleaning)
-    , m_orderBy(Globals::OrderByRoom)
+    : QMainWindow(parent), ui(new Ui::TfrmCleaning), m_orderBy(Globals::OrderByRoom)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmCleaning"));

@@ -15,17 +15,29 @@ class QMenu;
 class QTableView;
 class BoardGrid;
 class MenuShortcuts;
-namespace Ui { class TfrmCleaning; }
+namespace Ui {
+class TfrmCleaning;
+}
 
 // The Tags of the main window's own menu items, by the handler that reads them.
 namespace SortTag {   // SortRoomsBy
-enum Tag : int { ByArrival = 1, ByDeparture = 2, ByRoom = 3 };
+enum Tag : int {
+    ByArrival = 1,
+    ByDeparture = 2,
+    ByRoom = 3
+};
 }
 namespace LanguageTag {   // mnLanguageClick
-enum Tag : int { Greek = 1, English = 2 };
+enum Tag : int {
+    Greek = 1,
+    English = 2
+};
 }
 namespace NoteTag {   // mnNotesInsertModifyDeleteClick
-enum Tag : int { Write = 1, Clear = 2 };
+enum Tag : int {
+    Write = 1,
+    Clear = 2
+};
 }
 
 // The main window: the cleaning board and its notes page.

@@ -34,8 +34,8 @@ struct HeadingDef {
     const char *enName;
     const char *grText;
     const char *enText;
-    const char *key;       // the heading's own shortcut
-    H handler;             // a heading that is a command
+    const char *key;   // the heading's own shortcut
+    H handler;         // a heading that is a command
     std::vector<ItemDef> items;
 };
 

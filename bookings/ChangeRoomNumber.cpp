@@ -7,9 +7,7 @@
 TfrmChangeRoomNumber *frmChangeRoomNumber = nullptr;
 
 TfrmChangeRoomNumber::TfrmChangeRoomNumber(Database &conn, QWidget *parent)
-    : LastingDialog(parent)
-    , ui(new Ui::TfrmChangeRoomNumber)
-    , m_conn(conn)
+    : LastingDialog(parent), ui(new Ui::TfrmChangeRoomNumber), m_conn(conn)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmChangeRoomNumber"));

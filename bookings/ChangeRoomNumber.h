@@ -4,7 +4,9 @@
 #include <optional>
 
 class Database;
-namespace Ui { class TfrmChangeRoomNumber; }
+namespace Ui {
+class TfrmChangeRoomNumber;
+}
 
 // The room-change dialog: shows the room that is left and offers the free
 // rooms to move to. With no free room it closes at once with Rejected. Its

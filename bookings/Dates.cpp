@@ -12,9 +12,7 @@
 TfrmDates *frmDates = nullptr;
 
 TfrmDates::TfrmDates(Database &conn, QWidget *parent)
-    : LastingDialog(parent)
-    , ui(new Ui::TfrmDates)
-    , m_conn(conn)
+    : LastingDialog(parent), ui(new Ui::TfrmDates), m_conn(conn)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmDates"));

@@ -5,7 +5,9 @@
 #include <optional>
 
 class Database;
-namespace Ui { class TfrmDates; }
+namespace Ui {
+class TfrmDates;
+}
 
 // The booking dialog: room, persons, babies, double bed, arrival, length of
 // stay and departure of one booking. In the new-booking mode the room is chosen
@@ -19,9 +21,9 @@ public:
     explicit TfrmDates(Database &conn, QWidget *parent = nullptr);
     ~TfrmDates() override;
 
-    QString FRoomNumber;      // change: the room; new: the room chosen (unchanged when none was free)
+    QString FRoomNumber;   // change: the room; new: the room chosen (unchanged when none was free)
     double FArrivalDate = 0;
-    qint32 FDays = 0;         // departure = arrival + days
+    qint32 FDays = 0;   // departure = arrival + days
     bool FIsChange = false;
     qint32 FPax = 0;
     qint32 FBaby = 0;

@@ -116,9 +116,7 @@ public:
 }
 
 TfrmRooms::TfrmRooms(Database &conn, QWidget *parent)
-    : LastingDialog(parent)
-    , ui(new Ui::TfrmRooms)
-    , m_conn(conn)
+    : LastingDialog(parent), ui(new Ui::TfrmRooms), m_conn(conn)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmRooms"));

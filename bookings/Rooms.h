@@ -5,7 +5,9 @@
 
 class Database;
 class RoomsListModel;
-namespace Ui { class TfrmRooms; }
+namespace Ui {
+class TfrmRooms;
+}
 
 // The rooms editor: adds a room with its capacity, deletes a room with its
 // cleaning rows, and renumbers a room by editing its number in the list. Its

@@ -50,9 +50,7 @@ QVariant datesRole(const BoardModel &model, int col, int row, int role, const vo
 }
 
 TfrmArchive::TfrmArchive(Database &conn, QWidget *owner)
-    : QDialog(owner)
-    , ui(new Ui::TfrmArchive)
-    , m_conn(conn)
+    : QDialog(owner), ui(new Ui::TfrmArchive), m_conn(conn)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmArchive"));

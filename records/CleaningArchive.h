@@ -5,7 +5,9 @@
 #include <QDialog>
 
 class Database;
-namespace Ui { class TfrmArchive; }
+namespace Ui {
+class TfrmArchive;
+}
 
 // The history window: one room's past, day by day. It lives from start-up to
 // the end and sets its captions once, in the language of start-up.

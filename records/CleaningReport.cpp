@@ -52,8 +52,7 @@ int lineHigh(QFont font, int height)
 }
 
 TfrmCleaningReport::TfrmCleaningReport(QWidget *owner)
-    : QDialog(owner)
-    , ui(new Ui::TfrmCleaningReport)
+    : QDialog(owner), ui(new Ui::TfrmCleaningReport)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("frmCleaningReport"));

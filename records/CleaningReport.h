@@ -4,7 +4,9 @@
 
 class QPlainTextEdit;
 class QLineEdit;
-namespace Ui { class TfrmCleaningReport; }
+namespace Ui {
+class TfrmCleaningReport;
+}
 
 // The daily cleaning report window: the six columns of the day with their
 // totals, the day's notes and a free remark; prints as often as wanted.

@@ -2,7 +2,9 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui { class TdlgAbout; }
+namespace Ui {
+class TdlgAbout;
+}
 
 // The about box: the database engine and the version.
 class TdlgAbout : public QDialog {

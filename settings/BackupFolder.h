@@ -2,7 +2,9 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui { class TfrmBackupFolder; }
+namespace Ui {
+class TfrmBackupFolder;
+}
 
 // The backup-folder dialog: the folder of the backups, typed or chosen.
 class TfrmBackupFolder : public QDialog {

@@ -4,7 +4,9 @@
 #include <memory>
 
 class ColorButton;
-namespace Ui { class TfrmColors; }
+namespace Ui {
+class TfrmColors;
+}
 
 // The colour dialog: one colour button for each of the twelve board and
 // history colours. OK takes the buttons' colours; Reset puts the defaults into

@@ -8,9 +8,7 @@
 #include <QToolButton>
 
 DirectoryEdit::DirectoryEdit(QWidget *parent)
-    : QWidget(parent)
-    , m_edit(new QLineEdit(this))
-    , m_button(new QToolButton(this))
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_button(new QToolButton(this))
 {
     m_edit->setObjectName(QStringLiteral("edDirectory"));
     m_button->setObjectName(QStringLiteral("btDirectory"));

@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <memory>
 
-namespace Ui { class TdlgPrinterSelect; }
+namespace Ui {
+class TdlgPrinterSelect;
+}
 
 // The printer dialog: the printer of the daily report and its PDF printer,
 // each chosen from the installed printers. It writes the settings file only:

@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui { class TdlgSetupMySQL; }
+namespace Ui {
+class TdlgSetupMySQL;
+}
 
 // Creates the program's MySQL account, database and tables as an administrator.
 // Opened: server, name and password editable, Connect the default button.
@@ -16,12 +18,12 @@ public:
     explicit TdlgSetupMySQL(QWidget *owner = nullptr);
     ~TdlgSetupMySQL() override;
 
-    bool FEnglish = false;     // in: English texts instead of Greek
-    QString FServer;           // in/out, as typed and trimmed
-    QString FUserName;         // in: the administrator; out: the new account
-    QString FPassword;         // in: the administrator's; out: the new account's
-    QString FDatabaseName;     // in/out
-    bool FCreated = false;     // out: account, database and tables were created
+    bool FEnglish = false;   // in: English texts instead of Greek
+    QString FServer;         // in/out, as typed and trimmed
+    QString FUserName;       // in: the administrator; out: the new account
+    QString FPassword;       // in: the administrator's; out: the new account's
+    QString FDatabaseName;   // in/out
+    bool FCreated = false;   // out: account, database and tables were created
 
     // Handlers; they throw AppError/DbError, which the dialog reports.
     void FormShow();

@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui { class TfrmUserEdit; }
+namespace Ui {
+class TfrmUserEdit;
+}
 
 // The parameters editor: the settings file as plain text. OK writes it back;
 // the close box writes nothing.

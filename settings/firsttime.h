@@ -2,7 +2,9 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui { class TdlgFirstTime; }
+namespace Ui {
+class TdlgFirstTime;
+}
 
 // The first-start dialog: the language and where the data live. It opens with
 // its Greek texts whatever the settings say.

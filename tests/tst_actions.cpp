@@ -57,11 +57,19 @@ TEST_P(Actions, EachSingleItemWritesItsCodeAndTheBoardShowsItsLabel)
 {
     start();
     using namespace ActionCode;
-    struct Case { const char *item; int code; const char *label; };
+    struct Case {
+        const char *item;
+        int code;
+        const char *label;
+    };
     const Case cases[] = {
-        {"mnCleaning", Cleaning, "Κ"}, {"popTowels", Towels, "Π"}, {"mnSheets1", Sheets, "Σ"},
-        {"popChanges1", TowelsSheets, "Π/Σ"}, {"mnDelayArrival", DelayedArrival, "ΑΦΞ"},
-        {"mnEarlyDeparture1", EarlyDeparture, "ΑΝΧ"}, {"mnTowelsSheets", TowelsSheets, "Π/Σ"},
+        {"mnCleaning", Cleaning, "Κ"},
+        {"popTowels", Towels, "Π"},
+        {"mnSheets1", Sheets, "Σ"},
+        {"popChanges1", TowelsSheets, "Π/Σ"},
+        {"mnDelayArrival", DelayedArrival, "ΑΦΞ"},
+        {"mnEarlyDeparture1", EarlyDeparture, "ΑΝΧ"},
+        {"mnTowelsSheets", TowelsSheets, "Π/Σ"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
@@ -95,7 +103,10 @@ TEST_P(Actions, NothingHappensOnArrivalDepartureOrOutsideTheStay)
     start();
     // Written behind the board's back: only a rebuild would show it.
     addRow(db(), "102", D + 1, ActionCode::Cleaning);
-    const struct { const char *room; double day; } cells[] = {{"101", D}, {"101", D + 5}, {"104", D}, {"103", D + 4}};
+    const struct {
+        const char *room;
+        double day;
+    } cells[] = {{"101", D}, {"101", D + 5}, {"104", D}, {"103", D + 4}};
     for (const auto &c : cells) {
         SCOPED_TRACE(c.room);
         for (const char *item : {"mnCleaning", "popCancel", "mnDelayArrival", "mnDeny", "mnGroupTowels", "popGroupCancel"}) {
@@ -128,15 +139,21 @@ TEST_P(Actions, RefusalOnlyOfAPlainLabelOnTodayOrEarlier)
     start();
     using namespace ActionCode;
     const int NoRow = -1;   // an empty cell
-    struct Case { int code; const char *note; double day; int expected; const char *cell; };
+    struct Case {
+        int code;
+        const char *note;
+        double day;
+        int expected;
+        const char *cell;
+    };
     const Case cases[] = {
         {Cleaning, "", D + 2, RefusedCleaning, "#Κ"},             // earlier day
         {TowelsSheets, "", Today, RefusedTowelsSheets, "#Π/Σ"},   // today
         {Towels, "", D + 1, RefusedTowels, "#Π"},
         {Sheets, "", D + 1, RefusedSheets, "#Σ"},
-        {Cleaning, "", D + 4, Cleaning, "Κ"},                     // tomorrow: no refusal yet
-        {Cleaning, "x", D + 2, Cleaning, "*Κ"},                   // a noted cell
-        {RefusedCleaning, "", D + 2, RefusedCleaning, "#Κ"},      // already refused
+        {Cleaning, "", D + 4, Cleaning, "Κ"},                  // tomorrow: no refusal yet
+        {Cleaning, "x", D + 2, Cleaning, "*Κ"},                // a noted cell
+        {RefusedCleaning, "", D + 2, RefusedCleaning, "#Κ"},   // already refused
         {DelayedArrival, "", D + 2, DelayedArrival, "ΑΦΞ"},
         {EarlyDeparture, "", D + 2, EarlyDeparture, "ΑΝΧ"},
         {RoomChange, "", D + 2, RoomChange, "ΜΤΦ"},
@@ -163,7 +180,7 @@ TEST_P(Actions, GroupActionReplacesTheDayOfRoomsThatArrivedTogetherAndKeepsTheir
     seed();
     addRow(db(), "102", D + 3, ActionCode::Cleaning, QStringLiteral("keep"));
     addRow(db(), "103", D + 3, ActionCode::Cleaning);   // 103 leaves that day
-    addRow(db(), "104", D + 3, ActionCode::Sheets);   // 104 arrived a day later
+    addRow(db(), "104", D + 3, ActionCode::Sheets);     // 104 arrived a day later
     run();
     select(win, "101", D + 3);
     trigger("popGroupTowels");
@@ -310,7 +327,12 @@ TEST_F(CleaningActionsPlan, EachTagGivesItsCodeAndAnUnknownTagDoesNothing)
     TRoomData room;
     room.Arrival = D;
     room.Departure = D + 5;
-    struct Case { int tag; bool group; int code; const char *cell; };
+    struct Case {
+        int tag;
+        bool group;
+        int code;
+        const char *cell;
+    };
     const Case cases[] = {{ActionTag::Cleaning, false, ActionCode::Cleaning, "C"},
                           {ActionTag::CancelDay, false, ActionCode::CancelDay, ""},
                           {ActionTag::DelayArrival, false, ActionCode::DelayedArrival, "ARR"},
@@ -347,12 +369,16 @@ TEST_P(Actions, AFailedWriteLeavesTheCellAsItWas)
                                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'disk full'")
                                 .arg(name, QLatin1String(event)));
     }
-    struct Case { const char *item; const char *room; const char *before; };
+    struct Case {
+        const char *item;
+        const char *room;
+        const char *before;
+    };
     const Case cases[] = {
-        {"mnCleaning", "102", ""},         // a new row
-        {"popChanges", "101", "Π"},        // the day's row changes its code
-        {"popNotesInsert", "102", ""},     // a note-only row
-        {"popNotesInsert", "101", "Π"},    // the note goes on the day's row
+        {"mnCleaning", "102", ""},        // a new row
+        {"popChanges", "101", "Π"},       // the day's row changes its code
+        {"popNotesInsert", "102", ""},    // a note-only row
+        {"popNotesInsert", "101", "Π"},   // the note goes on the day's row
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);

@@ -126,8 +126,7 @@ protected:
     }
     QString backupFile() const
     {
-        return QDir(path(QStringLiteral("back up"))).filePath(
-            QLatin1String(engine() == DbEngine::SQLite ? "tersolins.db" : "tersolins.sql"));
+        return QDir(path(QStringLiteral("back up"))).filePath(QLatin1String(engine() == DbEngine::SQLite ? "tersolins.db" : "tersolins.sql"));
     }
     // The data as a text, read on a connection opened afresh (a restored SQLite file is a new file).
     QString contents()
@@ -477,8 +476,7 @@ TEST_P(MySqlBackup, ARestoreKilledWhileLoadingLeavesTheDataAndTheNextOneWorks)
     ASSERT_EQ(contents(), before);
 
     QProcess helper;
-    startHelper(helper, {"mysql", TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword(),
-                         mysqlDbName, backupFile()});
+    startHelper(helper, {"mysql", TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword(), mysqlDbName, backupFile()});
     Database watch(QStringLiteral("test-watch"));
     TestMariaDb::open(watch, mysqlDbName);
     EXPECT_TRUE(killOnceLoading(helper, [&] {
@@ -640,7 +638,7 @@ TEST_P(SqliteBackup, LeftoversOfAKilledBackupAreRemovedAtTheNextStart)
         {folder() + "/tersolins.sql.Ab12Cd", true, false},
         {folder() + "/tersolins.db.Ab12Cd", true, false},
         {folder() + "/tersolins.db.Ab12Cd-journal", true, false},
-        {folder() + "/tersolins.sql.Xy34Zw", false, true},                // another desk's backup under way
+        {folder() + "/tersolins.sql.Xy34Zw", false, true},   // another desk's backup under way
         {folder() + "/tersolins.sql", true, true},
         {folder() + "/tersolins.db", true, true},
         {folder() + "/notes.txt", true, true},
@@ -819,10 +817,12 @@ TEST_F(BackupFiles, EveryBackupTakenWhileAnotherDeskWritesIsWhole)
         sqlite3_busy_timeout(other, 20000);
         for (int i = 0; i < 2000 && !done; ++i) {
             const QByteArray sql = "BEGIN; INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                                   "SELECT 'R" + QByteArray::number(i) + "', value, "
-                                   + QByteArray::number(ActionCode::Towels) + ", printf('%.500d', value) FROM "
-                                   "(WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 20) SELECT value FROM n); "
-                                   "INSERT INTO rooms (room_number) VALUES ('R" + QByteArray::number(i) + "'); COMMIT;";
+                                   "SELECT 'R"
+                + QByteArray::number(i) + "', value, "
+                + QByteArray::number(ActionCode::Towels) + ", printf('%.500d', value) FROM "
+                                                           "(WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 20) SELECT value FROM n); "
+                                                           "INSERT INTO rooms (room_number) VALUES ('R"
+                + QByteArray::number(i) + "'); COMMIT;";
             if (sqlite3_exec(other, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
                 ++commits;
             else
@@ -854,7 +854,8 @@ TEST_F(BackupFiles, ASqliteRestoreKilledHalfWayLeavesTheDatabaseWhole)
         big.execute("INSERT INTO rooms (room_number) VALUES ('BIG')");
         big.execute("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 300000) "
                     "INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                    "SELECT 'BIG', value, :a, printf('%.100d', value) FROM n", {{"a", ActionCode::Towels}});
+                    "SELECT 'BIG', value, :a, printf('%.100d', value) FROM n",
+                    {{"a", ActionCode::Towels}});
     }
     {
         Database live(QStringLiteral("live-conn"));

@@ -84,20 +84,20 @@ TEST_P(Board, SpanHeadersMarkersAndLabels)
     action("10", Day10 + 1, ActionCode::Towels, "towels at noon");
     action("10", Day10 + 2, ActionCode::RefusedTowels);
     action("10", Day10 + 3, ActionCode::RefusedTowelsSheets, "x");
-    action("9", Day10 + 2, ActionCode::NoteOnly, "late");           // note-only on the arrival day
+    action("9", Day10 + 2, ActionCode::NoteOnly, "late");   // note-only on the arrival day
     action("9", Day10 + 3, ActionCode::DelayedArrival);
     action("9", Day10 + 4, ActionCode::EarlyDeparture);
     action("9", Day10 + 5, ActionCode::RoomChange);
     action("9", Day10 + 6, ActionCode::Cleaning);
     action("9", Day10 + 7, ActionCode::Sheets);
     action("9", Day10 + 8, ActionCode::TowelsSheets);
-    action("9", Day10 + 9, ActionCode::NoteOnly);                   // note-only without note: nothing
+    action("9", Day10 + 9, ActionCode::NoteOnly);   // note-only without note: nothing
     const auto r = build(Globals::OrderByRoom, true);
     EXPECT_FALSE(r.empty);
     EXPECT_EQ(table.firstDate(), Day10);
     EXPECT_EQ(table.lastDate(), Day10 + 10);
-    ASSERT_EQ(model.colCount(), 3);                // corner + rooms 9, 10 (natural order)
-    ASSERT_EQ(model.rowCount(), 12);               // header + 11 days
+    ASSERT_EQ(model.colCount(), 3);    // corner + rooms 9, 10 (natural order)
+    ASSERT_EQ(model.rowCount(), 12);   // header + 11 days
     EXPECT_EQ(model.cell(0, 0), QString());
     EXPECT_EQ(model.cell(1, 0), QStringLiteral("9"));
     EXPECT_EQ(model.cell(2, 0), QStringLiteral("10"));
@@ -148,10 +148,10 @@ TEST_P(Board, OrphansAreDeletedButFreeRoomsAndOutsideDaysAreKept)
     room("free");
     action(longNumber, Day10 + 1, ActionCode::Cleaning);
     action("free", Day10 + 1, ActionCode::Towels);
-    action(longNumber, Day10 + 20, ActionCode::Towels);    // outside the board
+    action(longNumber, Day10 + 20, ActionCode::Towels);   // outside the board
     action(longNumber, Day10 - 5, ActionCode::Towels);
     action("gone", Day10 + 1, ActionCode::Sheets);
-    action("gone", Day10 + 2, ActionCode::NoteOnly);        // note-only without note: never deleted
+    action("gone", Day10 + 2, ActionCode::NoteOnly);   // note-only without note: never deleted
     build();
     EXPECT_EQ(model.cell(1, 0), longNumber);
     EXPECT_EQ(model.cell(1, 2), QStringLiteral("Κ"));
@@ -212,7 +212,11 @@ TEST_P(Board, RoomsWithDatesNoDayCanHoldAreReportedOnceAndLeftOffTheBoard)
 {
     room("1", Day10, Day10 + 3);
     action("1", Day10 + 1, ActionCode::Cleaning);
-    struct Bad { const char *room; double arrival; double departure; };
+    struct Bad {
+        const char *room;
+        double arrival;
+        double departure;
+    };
     QVector<Bad> bad = {
         {"B1", Day10, 3e9},
         {"B2", Day10, 1e300},
@@ -299,10 +303,10 @@ class EngineSwitch : public TempDirTest {};
 TEST_F(EngineSwitch, SwitchesBothWaysWithStoredParameters)
 {
     TestMariaDb::createDatabase(QStringLiteral("t_engine_switch"));
-    writeFile("User.ini", QStringLiteral(
-        "[Language]\nLanguage=English\n[Database]\nEngine=SQLite\n[SQLite]\nServer=\nUsername=\nPassword=\nDatabase=tersolins.db\n"
-        "[MySQL]\nServer=%1\nUsername=%2\nPassword=%3\nDatabase=t_engine_switch\n")
-        .arg(TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword()).toUtf8());
+    writeFile("User.ini", QStringLiteral("[Language]\nLanguage=English\n[Database]\nEngine=SQLite\n[SQLite]\nServer=\nUsername=\nPassword=\nDatabase=tersolins.db\n"
+                                         "[MySQL]\nServer=%1\nUsername=%2\nPassword=%3\nDatabase=t_engine_switch\n")
+                              .arg(TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword())
+                              .toUtf8());
     Tersolins program;
     ASSERT_TRUE(program.createWindows());
     TfrmCleaning *w = program.mainWindow();

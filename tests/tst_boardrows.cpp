@@ -22,12 +22,14 @@ protected:
     void room(const QString &number, double arrival, double departure)
     {
         db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) "
-                     "VALUES (:n, 2, 2, :a, :d)", {{"n", number}, {"a", arrival}, {"d", departure}});
+                     "VALUES (:n, 2, 2, :a, :d)",
+                     {{"n", number}, {"a", arrival}, {"d", departure}});
     }
     void action(const QString &number, double day, int code, const QString &note = QStringLiteral(""))
     {
         db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                     "VALUES (:n, :d, :c, :note)", {{"n", number}, {"d", day}, {"c", code}, {"note", note}});
+                     "VALUES (:n, :d, :c, :note)",
+                     {{"n", number}, {"d", day}, {"c", code}, {"note", note}});
     }
     BoardBuilder::Result build()
     {
@@ -57,14 +59,14 @@ TEST_P(BoardRows, RowsAreDrawnKeptOrDeletedByTheirRoom)
     const QString longRoom = QStringLiteral("Σουίτα-Ανατολική-1");   // longer than 16 bytes
     room("1", T, T + 3);
     room(longRoom, T, T + 3);
-    room("9", 0, 0);                            // free
-    action("1", T + 1, ActionCode::Towels, "  ");                // a note of blanks counts
+    room("9", 0, 0);                                // free
+    action("1", T + 1, ActionCode::Towels, "  ");   // a note of blanks counts
     action(longRoom, T + 2, ActionCode::RefusedTowels);
-    action("9", T + 1, ActionCode::Cleaning);                      // a free room's row stays, undrawn
-    action("1", T + 10, ActionCode::Cleaning);                     // after the board's last day: stays, undrawn
-    action("gone", T + 1, ActionCode::Cleaning);                   // no such room: deleted
-    action("gone", T + 2, ActionCode::NoteOnly);                  // note-only without a note: passed over
-    action("1", T + 2, ActionCode::NoteOnly, "μήνυμα");           // note-only with a note on an empty day
+    action("9", T + 1, ActionCode::Cleaning);             // a free room's row stays, undrawn
+    action("1", T + 10, ActionCode::Cleaning);            // after the board's last day: stays, undrawn
+    action("gone", T + 1, ActionCode::Cleaning);          // no such room: deleted
+    action("gone", T + 2, ActionCode::NoteOnly);          // note-only without a note: passed over
+    action("1", T + 2, ActionCode::NoteOnly, "μήνυμα");   // note-only with a note on an empty day
 
     const BoardBuilder::Result r = build();
     EXPECT_TRUE(r.readCleaning);
@@ -94,26 +96,28 @@ TEST_P(BoardRows, AStaleRoomTableKeepsAnotherDesksRowsAndTheDatabaseDecidesOrpha
     room("OLD", T, T + 3);
     action("1", T + 1, ActionCode::Cleaning);
     action("OLD", T + 1, ActionCode::Towels);
-    action("gone", T + 1, ActionCode::Sheets);                   // a room that no longer exists anywhere
-    action("gone", T + 2, ActionCode::NoteOnly);                  // note-only without a note: never deleted
-    rooms.load(db(), Globals::OrderByRoom);     // desk A's room table, before desk B works
+    action("gone", T + 1, ActionCode::Sheets);     // a room that no longer exists anywhere
+    action("gone", T + 2, ActionCode::NoteOnly);   // note-only without a note: never deleted
+    rooms.load(db(), Globals::OrderByRoom);        // desk A's room table, before desk B works
 
     Database deskB(QStringLiteral("desk-b"));
     openOtherDesk(deskB);
     deskB.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) "
-                  "VALUES ('NEW1', 2, 2, :a, :d)", {{"a", T}, {"d", T + 5}});
+                  "VALUES ('NEW1', 2, 2, :a, :d)",
+                  {{"a", T}, {"d", T + 5}});
     const QVariantList newRows[] = {
         {T + 1, ActionCode::Cleaning, ""}, {T + 2, ActionCode::Towels, "extra towels"}, {T + 3, ActionCode::Sheets, ""}};
     for (const QVariantList &r : newRows)
         deskB.execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                      "VALUES ('NEW1', :d, :c, :note)", {{"d", r[0]}, {"c", r[1]}, {"note", r[2]}});
+                      "VALUES ('NEW1', :d, :c, :note)",
+                      {{"d", r[0]}, {"c", r[1]}, {"note", r[2]}});
     deskB.execute("DELETE FROM rooms WHERE room_number = 'OLD'");
 
     // Desk A rebuilds without reloading its room table.
     BoardBuilder::build(model, rooms, db(), false);
     EXPECT_EQ(count("room_number = 'NEW1'"), 3);
     EXPECT_EQ(count("room_number = 'NEW1' AND cleaning_note = 'extra towels'"), 1);
-    EXPECT_EQ(count("room_number = 'OLD'"), 0);    // its room really is gone
+    EXPECT_EQ(count("room_number = 'OLD'"), 0);   // its room really is gone
     EXPECT_EQ(count("room_number = 'gone'"), 1);
     EXPECT_EQ(count("room_number = '1'"), 1);
 

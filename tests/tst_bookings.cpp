@@ -20,9 +20,9 @@ TEST(BookingRules, DepartureRule)
         double expectedDeparture;
         int expectedDays;
     } cases[] = {
-        {103, 103, 3},    // after the arrival: kept
-        {95, 101, 1},     // before the arrival: the next day
-        {100, 101, 1},    // on the arrival day: the next day, so that the stay falls due
+        {103, 103, 3},   // after the arrival: kept
+        {95, 101, 1},    // before the arrival: the next day
+        {100, 101, 1},   // on the arrival day: the next day, so that the stay falls due
         {101, 101, 1},
         {199, 199, 99},
         {250, 199, 99},   // beyond 99 days: cut to 99
@@ -62,13 +62,8 @@ TEST(BookingTexts, EveryTextInBothLanguages)
         bool greek;
         QStringList expected;
     } cases[] = {
-        {true, {"Δωμάτιο", "Άτομα", "Μωρά", "Δ. Κρεβ.", "Άφιξη", "Ημέρες", "Αναχώρηση", "Νέα κράτηση",
-                "Αλλαγή κράτησης", "Δέν υπάρχουν άλλα διαθέσιμα δωμάτια!", "Από δωμάτιο", "Σέ δωμάτιο",
-                "Μή αναστρέψιμη λειτουργία", "Θέλετε να γίνει ακύρωση της άφιξης;",
-                "Δέν υπάρχουν αναχωρήσεις σήμερα.", "Αναχωρήσεις"}},
-        {false, {"Room", "Pax", "Baby", "Dbl Bed", "Arrival", "Days", "Departure", "New booking",
-                 "Change booking ", "No more availiable rooms!", "From room", "To room",
-                 "Non reversible function", "Cancel booking?", "No departures today.", "Departures"}},
+        {true, {"Δωμάτιο", "Άτομα", "Μωρά", "Δ. Κρεβ.", "Άφιξη", "Ημέρες", "Αναχώρηση", "Νέα κράτηση", "Αλλαγή κράτησης", "Δέν υπάρχουν άλλα διαθέσιμα δωμάτια!", "Από δωμάτιο", "Σέ δωμάτιο", "Μή αναστρέψιμη λειτουργία", "Θέλετε να γίνει ακύρωση της άφιξης;", "Δέν υπάρχουν αναχωρήσεις σήμερα.", "Αναχωρήσεις"}},
+        {false, {"Room", "Pax", "Baby", "Dbl Bed", "Arrival", "Days", "Departure", "New booking", "Change booking ", "No more availiable rooms!", "From room", "To room", "Non reversible function", "Cancel booking?", "No departures today.", "Departures"}},
     };
     for (const Case &c : cases) {
         const BookingTexts::DatesLabels l = BookingTexts::datesLabels(c.greek);
@@ -155,10 +150,7 @@ TEST_P(BookingCommands, NewBookingStartsTodayForSevenDaysInTheFirstFreeRoom)
     ASSERT_TRUE(QTest::qWaitForWindowActive(win));
     QTest::keyClick(win, Qt::Key_F2);
     EXPECT_EQ(prompter.dialogs, QStringList{"frmDates"});
-    EXPECT_EQ(dump("rooms"), (QStringList{
-        QStringLiteral("room_number=10 room_pax=2 book_pax=2 book_baby=1 double_bed=1 arrival=%1 departure=%2").arg(today).arg(today + 3),
-        QStringLiteral("room_number=5 room_pax=2 book_pax=2 book_baby=0 double_bed=0 arrival=%1 departure=%2").arg(today - 2).arg(today + 2),
-        "room_number=9 room_pax=3 book_pax=0 book_baby=0 double_bed=0 arrival=0 departure=0"}));
+    EXPECT_EQ(dump("rooms"), (QStringList{QStringLiteral("room_number=10 room_pax=2 book_pax=2 book_baby=1 double_bed=1 arrival=%1 departure=%2").arg(today).arg(today + 3), QStringLiteral("room_number=5 room_pax=2 book_pax=2 book_baby=0 double_bed=0 arrival=%1 departure=%2").arg(today - 2).arg(today + 2), "room_number=9 room_pax=3 book_pax=0 book_baby=0 double_bed=0 arrival=0 departure=0"}));
     EXPECT_TRUE(boardRooms().contains("10"));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 
@@ -262,10 +254,8 @@ TEST_P(BookingCommands, ChangeShortensTheStayAndDropsItsLaterActions)
         return pressOK(d);
     });
     win->actionNamed("mnBookingChange")->trigger();
-    EXPECT_EQ(dump("rooms"), QStringList{
-        QStringLiteral("room_number=12 room_pax=3 book_pax=3 book_baby=1 double_bed=1 arrival=%1 departure=%2").arg(today - 1).arg(today + 2)});
-    EXPECT_EQ(cleaningOf("12"), (QStringList{cleaningRow(-1, ActionCode::Cleaning), cleaningRow(0, ActionCode::Cleaning),
-                                              cleaningRow(1, ActionCode::Cleaning)}));
+    EXPECT_EQ(dump("rooms"), QStringList{QStringLiteral("room_number=12 room_pax=3 book_pax=3 book_baby=1 double_bed=1 arrival=%1 departure=%2").arg(today - 1).arg(today + 2)});
+    EXPECT_EQ(cleaningOf("12"), (QStringList{cleaningRow(-1, ActionCode::Cleaning), cleaningRow(0, ActionCode::Cleaning), cleaningRow(1, ActionCode::Cleaning)}));
     EXPECT_EQ(win->rooms().lastDate(), today + 2);   // the board followed
 
     // A new booking after a change: the arrival can be picked again and the list is back.

@@ -53,22 +53,25 @@ protected:
 
 TEST_F(EmptyDays, ARoomIsListedForTwoEmptyDaysInARowWithinItsStay)
 {
-    struct Case { QStringList line; bool listed; };
+    struct Case {
+        QStringList line;
+        bool listed;
+    };
     const Case cases[] = {
-        {{"1", "A", "C", "", "C", "D"}, false},          // one empty day
-        {{"2", "A", "C", "", "", "C", "D"}, true},       // two in a row
-        {{"3", "A", "", "", "C", "D"}, true},            // right after the arrival
-        {{"4", "A", "C", "", "", "D"}, true},            // right before the departure
-        {{"5", "A", "*", "", "C", "D"}, true},           // a note alone counts as empty
-        {{"6", "A", "*C", "", "*T", "D"}, false},        // a noted action is an action
-        {{"7", "*A", "C", "#C", "ARR", "*D"}, false},    // noted markers do not disturb the walk
+        {{"1", "A", "C", "", "C", "D"}, false},         // one empty day
+        {{"2", "A", "C", "", "", "C", "D"}, true},      // two in a row
+        {{"3", "A", "", "", "C", "D"}, true},           // right after the arrival
+        {{"4", "A", "C", "", "", "D"}, true},           // right before the departure
+        {{"5", "A", "*", "", "C", "D"}, true},          // a note alone counts as empty
+        {{"6", "A", "*C", "", "*T", "D"}, false},       // a noted action is an action
+        {{"7", "*A", "C", "#C", "ARR", "*D"}, false},   // noted markers do not disturb the walk
         {{"8", "*A", "", "", "*D"}, true},
-        {{"9", "A", "", "D"}, false},                    // two nights
+        {{"9", "A", "", "D"}, false},                         // two nights
         {{"10", "", "", "", "A", "C", "D", "", ""}, false},   // days outside the stay are not counted
         {{"11", "", "", "A", "C", "CNG", "C", "D"}, false},
-        {{"12", "A", "", "", "C", "CNG", "", ""}, true}, // no departure marker: a closed run counts
-        {{"13", "A", "C", "C", "CNG", "", ""}, false},   // ... the days past the stay do not
-        {{"14", "", "", "C", "D"}, false},               // no arrival marker: the stay is unknown
+        {{"12", "A", "", "", "C", "CNG", "", ""}, true},   // no departure marker: a closed run counts
+        {{"13", "A", "C", "C", "CNG", "", ""}, false},     // ... the days past the stay do not
+        {{"14", "", "", "C", "D"}, false},                 // no arrival marker: the stay is unknown
     };
     for (bool vertical : {true, false}) {
         BoardModel board;

@@ -21,7 +21,7 @@ TEST(DepartureTexts, QuestionInBothLanguages)
 TEST_P(DeparturesTest, NothingDueOnlySaysSo)
 {
     addRoom("9");
-    bookRoom("12", today, today);           // departure on its arrival day: never due
+    bookRoom("12", today, today);   // departure on its arrival day: never due
     bookRoom("13", today - 1, today + 1);
     startProgram();
     const QStringList before = dumpAll();
@@ -63,21 +63,9 @@ TEST_P(DeparturesTest, ProcessingArchivesTheStaysAndFreesTheRooms)
     const auto archived = [](const char *room, int code, double day) {
         return QStringLiteral("room_number=%1 cleaning_action=%2 cleaning_date=%3").arg(QLatin1String(room)).arg(code).arg(day);
     };
-    EXPECT_EQ(dump("archive"), (QStringList{
-        archived("10", ActionCode::Arrival, today - 1),
-        archived("10", ActionCode::Departure, today),
-        archived("9", ActionCode::Cleaning, today - 4),
-        archived("9", ActionCode::NoteOnly, today - 3),
-        archived("9", ActionCode::Arrival, today - 5),
-        archived("9", ActionCode::Departure, today - 2)}));
-    EXPECT_EQ(dump("departures"), (QStringList{
-        QStringLiteral("room_number=10 departure=%1").arg(today),
-        QStringLiteral("room_number=9 departure=%1").arg(today - 2)}));
-    EXPECT_EQ(dump("rooms"), (QStringList{
-        "room_number=10 room_pax=2 book_pax=2 book_baby=0 double_bed=0 arrival=0 departure=0",
-        QStringLiteral("room_number=20 room_pax=2 book_pax=2 book_baby=0 double_bed=0 arrival=%1 departure=%2")
-            .arg(today - 1).arg(today + 1),
-        "room_number=9 room_pax=3 book_pax=3 book_baby=0 double_bed=0 arrival=0 departure=0"}));
+    EXPECT_EQ(dump("archive"), (QStringList{archived("10", ActionCode::Arrival, today - 1), archived("10", ActionCode::Departure, today), archived("9", ActionCode::Cleaning, today - 4), archived("9", ActionCode::NoteOnly, today - 3), archived("9", ActionCode::Arrival, today - 5), archived("9", ActionCode::Departure, today - 2)}));
+    EXPECT_EQ(dump("departures"), (QStringList{QStringLiteral("room_number=10 departure=%1").arg(today), QStringLiteral("room_number=9 departure=%1").arg(today - 2)}));
+    EXPECT_EQ(dump("rooms"), (QStringList{"room_number=10 room_pax=2 book_pax=2 book_baby=0 double_bed=0 arrival=0 departure=0", QStringLiteral("room_number=20 room_pax=2 book_pax=2 book_baby=0 double_bed=0 arrival=%1 departure=%2").arg(today - 1).arg(today + 1), "room_number=9 room_pax=3 book_pax=3 book_baby=0 double_bed=0 arrival=0 departure=0"}));
     EXPECT_TRUE(cleaningOf("9").isEmpty());
     EXPECT_EQ(cleaningOf("20"), QStringList{cleaningRow(0, ActionCode::Towels)});
     EXPECT_EQ(boardRooms(), QStringList{"20"});
@@ -116,7 +104,10 @@ TEST_P(DeparturesTest, twoDesksProcessingAtOnceArchiveEveryStayOnce)
     // Two desks, each with a connection of its own in a thread of its own,
     // start the processing together: the one that comes second waits for the
     // first one's commit and then finds nothing left.
-    struct Desk { int processed = -1; std::string error; };
+    struct Desk {
+        int processed = -1;
+        std::string error;
+    };
     Desk desks[2];
     std::atomic<int> ready{0};
     const auto work = [&](int i) {

@@ -78,7 +78,10 @@ class DialogCore : public TempDirTest {};
 
 TEST_F(DialogCore, ChosenColoursBecomeCodesThatReadBack)
 {
-    struct Case { QColor color; qint32 code; };
+    struct Case {
+        QColor color;
+        qint32 code;
+    };
     const Case cases[] = {
         {QColor(255, 0, 0), 255},
         {QColor(0, 0, 255), 16711680},
@@ -96,16 +99,20 @@ TEST_F(DialogCore, ChosenColoursBecomeCodesThatReadBack)
 
 TEST_F(DialogCore, StoredPrinterSelectsItsLastEntryElseTheFirst)
 {
-    struct Case { QStringList printers; const char *stored; int index; };
+    struct Case {
+        QStringList printers;
+        const char *stored;
+        int index;
+    };
     const Case cases[] = {
         {{}, "PDF", -1},
         {{}, "", -1},
         {{"Laser", "PDF"}, "PDF", 1},
         {{"Laser", "PDF"}, "Gone", 0},
         {{"Laser", "PDF"}, "", 0},
-        {{"Laser", "PDF"}, "pdf", 0},        // exact case only
-        {{"Laser", "PDF"}, "PDF ", 0},       // no trimming
-        {{"PDF", "Laser", "PDF"}, "PDF", 2}, // the later twin wins
+        {{"Laser", "PDF"}, "pdf", 0},          // exact case only
+        {{"Laser", "PDF"}, "PDF ", 0},         // no trimming
+        {{"PDF", "Laser", "PDF"}, "PDF", 2},   // the later twin wins
     };
     for (const Case &c : cases)
         EXPECT_EQ(PrinterChoice::indexOf(c.printers, QLatin1String(c.stored)), c.index) << c.stored;
@@ -273,21 +280,16 @@ protected:
 TEST_P(Dialogs, ColourDialogTextsFollowTheLanguageAtEachOpening)
 {
     startProgram();
-    struct Case { const char *language; const char *item; QStringList texts; };
+    struct Case {
+        const char *language;
+        const char *item;
+        QStringList texts;
+    };
     const Case cases[] = {
-        {"Greek", "mnColors",
-         {"Χρώματα", "Φόντο δωματίων", "Χρώμα δωματίων", "Φόντο ημερομ", "Χρώμα ημερομ", "Χρώμα σήμερα",
-          "Φόντο άφιξ/αναχ", "Χρώμα άφιξης", "Χρώμα αναχώ", "Φόντο επιλ κελιού", "Καθαρ. παλιά",
-          "Καθαρ σημερινά", "Καθαρ. μελλοντικά", "Αρχικά", "OK"}},
-        {"English", "mnColors",
-         {"Colors", "Backgr Rooms", "Color Rooms", "Backgr dates", "Color dates", "Color today",
-          "Backgr Arr/Dep", "Color arriv", "Color depart", "Backgr sel cell", "Old tersolins",
-          "Today tersolins", "Future tersolins", "Reset", "OK"}},
+        {"Greek", "mnColors", {"Χρώματα", "Φόντο δωματίων", "Χρώμα δωματίων", "Φόντο ημερομ", "Χρώμα ημερομ", "Χρώμα σήμερα", "Φόντο άφιξ/αναχ", "Χρώμα άφιξης", "Χρώμα αναχώ", "Φόντο επιλ κελιού", "Καθαρ. παλιά", "Καθαρ σημερινά", "Καθαρ. μελλοντικά", "Αρχικά", "OK"}},
+        {"English", "mnColors", {"Colors", "Backgr Rooms", "Color Rooms", "Backgr dates", "Color dates", "Color today", "Backgr Arr/Dep", "Color arriv", "Color depart", "Backgr sel cell", "Old tersolins", "Today tersolins", "Future tersolins", "Reset", "OK"}},
         // "greek" is not Greek.
-        {"greek", "mnColors1",
-         {"Colors", "Backgr Rooms", "Color Rooms", "Backgr dates", "Color dates", "Color today",
-          "Backgr Arr/Dep", "Color arriv", "Color depart", "Backgr sel cell", "Old tersolins",
-          "Today tersolins", "Future tersolins", "Reset", "OK"}},
+        {"greek", "mnColors1", {"Colors", "Backgr Rooms", "Color Rooms", "Backgr dates", "Color dates", "Color today", "Backgr Arr/Dep", "Color arriv", "Color depart", "Backgr sel cell", "Old tersolins", "Today tersolins", "Future tersolins", "Reset", "OK"}},
     };
     for (const Case &c : cases) {
         Language = QLatin1String(c.language);
@@ -319,7 +321,8 @@ TEST_P(Dialogs, ColourOkWithoutChangesWritesTheSameTwelveValues)
         "[Colors]\r\nRoomsBackgr=15780518\r\nRoomsColor=255\r\nDatesBackgr=15780518\r\nDatesColor=16711680\r\n"
         "TodayColor=255\r\nArrDepartBackgr=9830399\r\nArrivalColor=16711680\r\nDepartureColor=255\r\n"
         "CleanCellSelect=16776960\r\nCleanOldActions=-2147483631\r\nCleanTodayActions=255\r\n"
-        "CleanFutureActions=32768\r\n"))) << iniText().toStdString();
+        "CleanFutureActions=32768\r\n")))
+        << iniText().toStdString();
 }
 
 TEST_P(Dialogs, ChosenColourTakesEffectOnTheBoardAfterOk)
@@ -587,8 +590,7 @@ TEST_P(Dialogs, ParametersOkWithoutChangesRewritesTheSameBytesAndReloads)
 {
     startProgram();
     // A long line, a comment and a blank line, in the file's CR LF line ends.
-    IniFile(QLatin1String(SettingsFileName)).writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"),
-                                                         QStringLiteral("/srv/") + QString(400, QChar(0x03AC)));
+    IniFile(QLatin1String(SettingsFileName)).writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), QStringLiteral("/srv/") + QString(400, QChar(0x03AC)));
     QByteArray before = readFile(QStringLiteral("User.ini")) + "\r\n; σχόλιο\r\n";
     writeFile(QStringLiteral("User.ini"), before);
     BackupFolder = QStringLiteral("in memory only");
@@ -691,7 +693,12 @@ TEST_P(Dialogs, ParametersFileThatCannotBeReadOrWrittenIsReportedAndKept)
 TEST_P(Dialogs, AboutBoxShowsTheEngineInBothLanguages)
 {
     startProgram();
-    struct Case { const char *language; const char *engine; const char *database; const char *version; };
+    struct Case {
+        const char *language;
+        const char *engine;
+        const char *database;
+        const char *version;
+    };
     const Case cases[] = {
         {"Greek", "SQLite", "Βάση δεδομένων : SQLite", "Έκδοση : 2.0"},
         {"English", "SQLite", "Database : SQLite", "Version : 2.0"},
@@ -720,16 +727,13 @@ TEST_P(Dialogs, HelpOpensThePageOfTheLanguage)
     startProgram();
     QList<QUrl> opened;
     HelpPages::setOpener([&](const QUrl &url) { opened << url; });
-    IniFile(QLatin1String(SettingsFileName)).writeString(QStringLiteral("Help"), QStringLiteral("PageEnglish"),
-                                                         QStringLiteral("https://hotel.example/help/en"));
+    IniFile(QLatin1String(SettingsFileName)).writeString(QStringLiteral("Help"), QStringLiteral("PageEnglish"), QStringLiteral("https://hotel.example/help/en"));
     win->actionNamed("mnHelp")->trigger();
     Language = QStringLiteral("English");
     win->actionNamed("mnHelp1Help")->trigger();
     Language = QStringLiteral("GREEK");
     win->actionNamed("mnHelp")->trigger();
-    EXPECT_EQ(opened, QList<QUrl>({QUrl(QLatin1String(HelpPages::DefaultGreek)),
-                                   QUrl(QStringLiteral("https://hotel.example/help/en")),
-                                   QUrl(QStringLiteral("https://hotel.example/help/en"))}));
+    EXPECT_EQ(opened, QList<QUrl>({QUrl(QLatin1String(HelpPages::DefaultGreek)), QUrl(QStringLiteral("https://hotel.example/help/en")), QUrl(QStringLiteral("https://hotel.example/help/en"))}));
     EXPECT_TRUE(prompter.messages.isEmpty());
     EXPECT_TRUE(prompter.errors.isEmpty());
 }

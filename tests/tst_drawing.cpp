@@ -46,8 +46,13 @@ TEST_F(Drawing, EveryKindOfCellFollowsTheTableInBothOrientations)
         *c.value = code++;
     CleanOldActions = qint32(0x80000011u);
     struct Case {
-        bool vertical; int col; int row; const char *text;
-        qint32 background; qint32 textColor; bool bold;   // -1: the grid's own
+        bool vertical;
+        int col;
+        int row;
+        const char *text;
+        qint32 background;
+        qint32 textColor;
+        bool bold;   // -1: the grid's own
     };
     const qint32 G = -1;
     const Case cases[] = {
@@ -107,8 +112,8 @@ TEST_F(Drawing, ColumnZeroIsRightJustifiedAndTheRestCentred)
     model.endRebuild();
     const int right = int(Qt::AlignRight | Qt::AlignVCenter);
     const int centre = int(Qt::AlignCenter);
-    EXPECT_EQ(model.headerData(0, Qt::Vertical, Qt::TextAlignmentRole).toInt(), right);     // (0, 1)
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), centre);  // (1, 0)
+    EXPECT_EQ(model.headerData(0, Qt::Vertical, Qt::TextAlignmentRole).toInt(), right);      // (0, 1)
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), centre);   // (1, 0)
     EXPECT_EQ(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(), centre);         // (1, 1)
     EXPECT_TRUE(model.data(model.index(0, 0), Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(model.data(model.index(1, 1), Qt::FontRole).isValid());
@@ -131,12 +136,14 @@ protected:
     void room(const QString &number, double arrival, double departure)
     {
         db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) "
-                     "VALUES (:n, 2, 2, :a, :d)", {{"n", number}, {"a", arrival}, {"d", departure}});
+                     "VALUES (:n, 2, 2, :a, :d)",
+                     {{"n", number}, {"a", arrival}, {"d", departure}});
     }
     void action(const QString &number, double day, int code, const QString &note)
     {
         db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                     "VALUES (:n, :d, :c, :note)", {{"n", number}, {"d", day}, {"c", code}, {"note", note}});
+                     "VALUES (:n, :d, :c, :note)",
+                     {{"n", number}, {"d", day}, {"c", code}, {"note", note}});
     }
     // A long board: forty rooms over 300 days.
     void longBoard()
@@ -230,8 +237,7 @@ TEST_P(Board, HorizontalOrientationResetsTheSortAndTakesTodayAnew)
         EXPECT_TRUE(win->actionNamed(name)->isChecked()) << name;
     for (const char *name : {"mnSortByDeparture", "mnSortByDeparture1", "mnSortByRoom", "mnOrientationVertical", "mnOrientationVertical1"})
         EXPECT_FALSE(win->actionNamed(name)->isChecked()) << name;
-    EXPECT_EQ(win->windowTitle(), engine() == DbEngine::SQLite ? QStringLiteral("Varduna - Τοπικό")
-                                                                : QStringLiteral("Varduna - Δίκτυο"));
+    EXPECT_EQ(win->windowTitle(), engine() == DbEngine::SQLite ? QStringLiteral("Varduna - Τοπικό") : QStringLiteral("Varduna - Δίκτυο"));
     EXPECT_EQ(IniFile("User.ini").readString("Tersolins", "OrientVertical"), QStringLiteral("0"));
     // Horizontal: the room numbers in column 0 right-justified, the dates centred.
     const BoardModel *m = grid()->boardModel();

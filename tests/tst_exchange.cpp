@@ -75,7 +75,11 @@ protected:
         db().execute("INSERT INTO departures (room_number, departure) VALUES ('55', :d)", {{"d", today}});
         db().execute("INSERT INTO departures (room_number, departure) VALUES (:r, :d)",
                      {{"r", QStringLiteral("Δ12")}, {"d", today - 1}});
-        const struct { const char *room; int code; int day; } history[] = {
+        const struct {
+            const char *room;
+            int code;
+            int day;
+        } history[] = {
             {"101", ActionCode::Arrival, -10}, {"101", ActionCode::RefusedTowels, -9}, {"Δ12", ActionCode::Departure, -30}};
         for (const auto &h : history)
             db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES (:r, :a, :d)",
@@ -327,7 +331,10 @@ TEST_P(Exchange, DateThatCannotReadBackStopsTheExport)
     startProgram();
     // A two-digit year reads back in 1950-2049, and 30/12/99 is the free room's
     // day 0; a day count that no date holds is named by its number.
-    const struct { double day; const char *shown; } cases[] = {
+    const struct {
+        double day;
+        const char *shown;
+    } cases[] = {
         {DateValue::fromDate(QDate(2060, 1, 1)), "2060-01-01"},
         {DateValue::fromDate(QDate(1999, 12, 30)), "1999-12-30"},
         {3e9, "3000000000"},
@@ -470,7 +477,10 @@ TEST_F(ExportKilled, OldFilesStayWhole)
     expectedFiles << QStringLiteral("tersolins.db");
     expectedFiles.sort();
 
-    const struct { const char *why; int step; } cases[] = {
+    const struct {
+        const char *why;
+        int step;
+    } cases[] = {
         {"after the first table is read", 1},
         {"after the four files are written, before any replaces its old file", 5},
         {"never: the export ends", 99},
@@ -487,7 +497,8 @@ TEST_F(ExportKilled, OldFilesStayWhole)
         ASSERT_TRUE(QTest::qWaitFor([&] {
             said += helper.readAllStandardOutput();
             return said.contains('\n') || helper.state() == QProcess::NotRunning;
-        }, 60000));
+        },
+                                    60000));
         helper.kill();
         helper.waitForFinished();
         EXPECT_EQ(filesIn(QDir::currentPath()), expectedFiles);

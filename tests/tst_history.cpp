@@ -20,9 +20,9 @@ namespace {
 double monday() { return DateValue::fromDate(QDate(2024, 3, 4)); }
 
 struct Shown {
-    QStringList rooms;      // the room list
-    QStringList days;       // column 0 from row 1 on
-    QStringList actions;    // column 1 from row 1 on
+    QStringList rooms;     // the room list
+    QStringList days;      // column 0 from row 1 on
+    QStringList actions;   // column 1 from row 1 on
     QString title;
     QString caption;
 };
@@ -109,8 +109,7 @@ TEST_P(History, EveryCodeHasItsText)
         archive("6", monday() + i, codes[i]);
     startProgram();
     const Shown s = view("6");
-    EXPECT_EQ(s.actions, (QStringList{"Αφιξη", "Κ", "Π", "Σ", "Π/Σ", "ΜΤΦ", "#Κ", "#Π", "#Σ", "#Π/Σ", "ΑΦΞ", "ΑΝΧ",
-                                      "", "", "", "Αναχωρ"}));
+    EXPECT_EQ(s.actions, (QStringList{"Αφιξη", "Κ", "Π", "Σ", "Π/Σ", "ΜΤΦ", "#Κ", "#Π", "#Σ", "#Π/Σ", "ΑΦΞ", "ΑΝΧ", "", "", "", "Αναχωρ"}));
 }
 
 TEST_P(History, TwoStaysMakeOneSpanWithEmptyDaysBetween)
@@ -137,8 +136,8 @@ TEST_P(History, LongHistoryShowsItsLatest732Days)
 {
     addRoom("10");
     archive("10", monday(), ActionCode::Arrival);
-    archive("10", monday() + 68, ActionCode::Towels);    // the last day that is cut off
-    archive("10", monday() + 69, ActionCode::Sheets);    // the first day shown
+    archive("10", monday() + 68, ActionCode::Towels);   // the last day that is cut off
+    archive("10", monday() + 69, ActionCode::Sheets);   // the first day shown
     archive("10", monday() + 800, ActionCode::Departure);
     startProgram();
     const Shown s = view("10");
@@ -211,8 +210,7 @@ TEST_P(History, EmptyingAsksFirstAndLeavesOnlyTheTitleRow)
     startProgram();
     prompter.yesNoAnswers = {false};
     win->actionNamed("mnArchiveDelete")->trigger();
-    EXPECT_EQ(prompter.questions, QStringList{QStringLiteral(
-        "Μή αναστρέψιμη λειτουργία|Θέλετε να διαγραφή το ιστορικό των καθαρισμάτων;")});
+    EXPECT_EQ(prompter.questions, QStringList{QStringLiteral("Μή αναστρέψιμη λειτουργία|Θέλετε να διαγραφή το ιστορικό των καθαρισμάτων;")});
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive").toInt(), 2);
 
     prompter.yesNoAnswers = {true};

@@ -24,7 +24,8 @@ protected:
         DateValue::setToday(T);
         for (const char *number : {"1", "2"})
             db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) "
-                         "VALUES (:n, 2, 2, :a, :d)", {{"n", number}, {"a", T - 2}, {"d", T + 6}});
+                         "VALUES (:n, 2, 2, :a, :d)",
+                         {{"n", number}, {"a", T - 2}, {"d", T + 6}});
         using namespace ActionCode;
         const int codes[] = {Cleaning, Towels, Sheets, TowelsSheets, RoomChange, DelayedArrival, EarlyDeparture};
         for (int i = 0; i < 7; ++i)
@@ -34,7 +35,8 @@ protected:
     void action(const QString &room, double day, int code)
     {
         db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                     "VALUES (:n, :d, :c, '')", {{"n", room}, {"d", day}, {"c", code}});
+                     "VALUES (:n, :d, :c, '')",
+                     {{"n", room}, {"d", day}, {"c", code}});
     }
     QStringList column(int col) const
     {
@@ -62,8 +64,7 @@ TEST_P(LanguageSwitch, ChoosingEnglishTurnsTheWholeBoardAtOnce)
 {
     seed();
     startProgram();
-    EXPECT_EQ(column(0), (QStringList{"", "Δευ  04/03", "Τρι  05/03", "Τετ  06/03", "Πεμ  07/03", "Παρ  08/03",
-                                      "Σαβ  09/03", "Κυρ  10/03", "Δευ  11/03", "Τρι  12/03"}));
+    EXPECT_EQ(column(0), (QStringList{"", "Δευ  04/03", "Τρι  05/03", "Τετ  06/03", "Πεμ  07/03", "Παρ  08/03", "Σαβ  09/03", "Κυρ  10/03", "Δευ  11/03", "Τρι  12/03"}));
     EXPECT_EQ(column(1), (QStringList{"1", "Αφιξη", "Κ", "Π", "Σ", "Π/Σ", "ΜΤΦ", "ΑΦΞ", "ΑΝΧ", "Αναχωρ"}));
     EXPECT_EQ(win->sgrdCleaning()->Cells(2, 2), QStringLiteral("#Κ"));
     EXPECT_EQ(firstMenu(), QStringLiteral("mnFile"));
@@ -72,8 +73,7 @@ TEST_P(LanguageSwitch, ChoosingEnglishTurnsTheWholeBoardAtOnce)
 
     EXPECT_EQ(IniFile("User.ini").readString("Language", "Language"), QStringLiteral("English"));
     EXPECT_EQ(Globals::Language, QStringLiteral("English"));
-    EXPECT_EQ(column(0), (QStringList{"", "Mon  04/03", "Tus  05/03", "Wed  06/03", "Thu  07/03", "Fri  08/03",
-                                      "Sat  09/03", "Sun  10/03", "Mon  11/03", "Tus  12/03"}));
+    EXPECT_EQ(column(0), (QStringList{"", "Mon  04/03", "Tus  05/03", "Wed  06/03", "Thu  07/03", "Fri  08/03", "Sat  09/03", "Sun  10/03", "Mon  11/03", "Tus  12/03"}));
     EXPECT_EQ(column(1), (QStringList{"1", "Arriv", "C", "T", "S", "T/S", "CNG", "ARR", "DEP", "Depart"}));
     EXPECT_EQ(win->sgrdCleaning()->Cells(2, 2), QStringLiteral("#C"));
     EXPECT_EQ(DayNames, DayNamesEnglish);

@@ -37,14 +37,11 @@ QList<QAction *> itemsOf(const QMenu *menu)
 
 // English names that are not the Greek name with "1" added.
 const std::map<QString, QString> OtherEnglishNames = {
-    {"mnDatabaseChange", "DatabaseChange1"}, {"mnFileExport", "mnExport1"}, {"mnAbout2", "mnHelp1"},
-    {"mnHelp", "mnHelp1Help"}, {"mnAbout", "mnHelpAbout1"}};
+    {"mnDatabaseChange", "DatabaseChange1"}, {"mnFileExport", "mnExport1"}, {"mnAbout2", "mnHelp1"}, {"mnHelp", "mnHelp1Help"}, {"mnAbout", "mnHelpAbout1"}};
 
 // Items whose English twin carries another key.
 const std::map<QString, std::pair<QString, QString>> OtherEnglishKeys = {
-    {"mnCleaning", {"K", "C"}}, {"mnTowels", {"P", "T"}}, {"mnGroupClean", {"Ctrl+K", "Ctrl+C"}},
-    {"mnGroupTowels", {"Ctrl+P", "Ctrl+T"}}, {"popClean", {"K", "C"}}, {"popTowels", {"P", "T"}},
-    {"popGroupClean", {"Ctrl+K", "Ctrl+C"}}, {"popGroupTowels", {"Ctrl+P", "Ctrl+T"}}};
+    {"mnCleaning", {"K", "C"}}, {"mnTowels", {"P", "T"}}, {"mnGroupClean", {"Ctrl+K", "Ctrl+C"}}, {"mnGroupTowels", {"Ctrl+P", "Ctrl+T"}}, {"popClean", {"K", "C"}}, {"popTowels", {"P", "T"}}, {"popGroupClean", {"Ctrl+K", "Ctrl+C"}}, {"popGroupTowels", {"Ctrl+P", "Ctrl+T"}}};
 
 const char *const MenuPairs[][2] = {{"mnTersolinsGr", "mnTersolinsEn"},
                                     {"mnTersolinsNotesGr", "mnTersolinsNotesEn"},
@@ -127,7 +124,12 @@ TEST_F(Menus, ItemsCarryTheirTextsTagsAndKeys)
 {
     start("Greek");
     const int NoTag = 0;
-    struct Row { const char *name; const char *text; int tag; const char *key; };
+    struct Row {
+        const char *name;
+        const char *text;
+        int tag;
+        const char *key;
+    };
     const Row rows[] = {
         {"mnRoomCleaning", "Δωμάτιο", NoTag, "K"},
         {"mnRoomCleaning1", "Room", NoTag, "K"},
@@ -228,7 +230,12 @@ TEST_F(Menus, MainMenuKeysWorkOnTheGridAndElsewhereInTheWindow)
 
 TEST_F(Menus, GreekKeyboardLettersCountAsTheirKeys)
 {
-    struct Case { int key; const char *text; Qt::KeyboardModifiers mods; const char *expected; };
+    struct Case {
+        int key;
+        const char *text;
+        Qt::KeyboardModifiers mods;
+        const char *expected;
+    };
     const Case cases[] = {
         {0x039A, "κ", Qt::NoModifier, "K"},
         {0x03A0, "π", Qt::ControlModifier, "Ctrl+P"},
@@ -272,7 +279,8 @@ TEST_P(KeysOnTheBoard, EachKeyActsOnceOnTheSelectedCellInTheLanguageShown)
     const double T = DateValue::fromDate(QDate(2025, 6, 10));
     DateValue::setToday(T);
     db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) "
-                 "VALUES ('1', 2, 2, :a, :d)", {{"a", T - 1}, {"d", T + 3}});
+                 "VALUES ('1', 2, 2, :a, :d)",
+                 {{"a", T - 1}, {"d", T + 3}});
     startProgram();
     BoardGrid *grid = win->sgrdCleaning();
     auto pressOn = [&](QKeySequence key) {
@@ -284,7 +292,8 @@ TEST_P(KeysOnTheBoard, EachKeyActsOnceOnTheSelectedCellInTheLanguageShown)
     const int NoRow = -1;
     auto actions = [&] {
         return scalar("SELECT COUNT(*) FROM cleaning").toInt() == 0
-            ? NoRow : scalar("SELECT cleaning_action FROM cleaning").toInt();
+            ? NoRow
+            : scalar("SELECT cleaning_action FROM cleaning").toInt();
     };
 
     pressOn(QKeySequence("K"));

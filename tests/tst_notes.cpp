@@ -62,8 +62,7 @@ TEST_P(NotesTest, ANoteOnAnEmptyDayIsANoteOnlyRowInTheGreekBoxWhateverTheLanguag
     seed(QStringLiteral("English"));
     run();
     writeNote("101", D + 2, QStringLiteral("  Πετσέτες στο μπάνιο \t"));
-    EXPECT_EQ(prompter.inputs, QStringList{QStringLiteral("Δωμ : 101  Ημερ : ") + DateValue::shortDateText(D + 2)
-                                           + QStringLiteral("|Σημείωση|")});
+    EXPECT_EQ(prompter.inputs, QStringList{QStringLiteral("Δωμ : 101  Ημερ : ") + DateValue::shortDateText(D + 2) + QStringLiteral("|Σημείωση|")});
     EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), ActionCode::NoteOnly);
     EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QStringLiteral("Πετσέτες στο μπάνιο"));
     EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*"));
@@ -102,8 +101,8 @@ TEST_P(NotesTest, BlankAnswersAndCancelStillWriteTheDay)
     addRow(db(), "101", D + 1, ActionCode::Towels, QStringLiteral("kept"));
     run();
     writeNote("101", D + 2, QStringLiteral("   "));   // only spaces: an empty note
-    writeNote("101", D + 3, std::nullopt);           // Cancel on a day without row
-    writeNote("101", D + 1, std::nullopt);           // Cancel keeps the note
+    writeNote("101", D + 3, std::nullopt);            // Cancel on a day without row
+    writeNote("101", D + 1, std::nullopt);            // Cancel keeps the note
     EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), ActionCode::NoteOnly);
     EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QString());
     EXPECT_EQ(field("cleaning_action", "101", D + 3).toInt(), ActionCode::NoteOnly);
@@ -171,7 +170,7 @@ TEST_P(NotesTest, TheNotesPageListsNotesByDayThenRoomWithDateAndAction)
     addRow(db(), "10", D + 1, ActionCode::NoteOnly, QStringLiteral("only a note"));
     addRow(db(), "9", D + 1, ActionCode::Towels, QStringLiteral("towels"));
     addRow(db(), "101", D + 1, ActionCode::NoteOnly);   // a note-only row without note: not listed
-    addRow(db(), "102", D + 2, ActionCode::Cleaning);    // no note
+    addRow(db(), "102", D + 2, ActionCode::Cleaning);   // no note
     run();
     pages()->setCurrentIndex(1);
     const QAbstractItemModel *m = win->dbgNotes()->model();
@@ -222,8 +221,7 @@ TEST_P(NotesTest, ModifyOnTheNotesPageWritesOnlyAChangedTextAsTyped)
     win->dbgNotes()->selectRow(1);
     prompter.inputAnswers.push_back(std::nullopt);
     trigger("popNotesModify1");
-    EXPECT_EQ(prompter.inputs.value(0), QStringLiteral("Room : 102  Date : ") + DateValue::shortDateText(D + 2)
-                                            + QStringLiteral("|Note|second"));
+    EXPECT_EQ(prompter.inputs.value(0), QStringLiteral("Room : 102  Date : ") + DateValue::shortDateText(D + 2) + QStringLiteral("|Note|second"));
     EXPECT_EQ(field("cleaning_note", "102", D + 2).toString(), QStringLiteral("second"));
 
     prompter.inputAnswers.push_back(QStringLiteral(" changed "));

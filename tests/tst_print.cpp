@@ -109,16 +109,13 @@ TEST_F(PrintText, RowsKeepEveryColumnUnderItsHeading)
 
     const QStringList lines = ReportText::lines(in);
     ASSERT_EQ(lines.size(), 4 + 4 + 4 + 8);
-    EXPECT_EQ(lines.mid(2, 4), (QStringList{QStringLiteral("Παρατηρήσεις"), QStringLiteral("------------"),
-                                            QStringLiteral("ΠΡΟΣΟΧΗ ΣΤΟ 12"), QStringLiteral(" ")}));
+    EXPECT_EQ(lines.mid(2, 4), (QStringList{QStringLiteral("Παρατηρήσεις"), QStringLiteral("------------"), QStringLiteral("ΠΡΟΣΟΧΗ ΣΤΟ 12"), QStringLiteral(" ")}));
     const QString header = lines[6];
     const QStringList rows = lines.mid(8, 4);
     const QString sp12(12, QLatin1Char(' '));
     const QString sp13(13, QLatin1Char(' '));
-    EXPECT_EQ(rows[0], QStringLiteral("         9  ") + QStringLiteral("         7  ") + sp12 + sp12
-                           + QStringLiteral("          3  ") + QStringLiteral("     1     2  12 Δ"));
-    EXPECT_EQ(rows[1], QStringLiteral("       101  ") + sp12 + sp12 + sp12 + QStringLiteral("  123456789  ")
-                           + QStringLiteral("            3  105"));
+    EXPECT_EQ(rows[0], QStringLiteral("         9  ") + QStringLiteral("         7  ") + sp12 + sp12 + QStringLiteral("          3  ") + QStringLiteral("     1     2  12 Δ"));
+    EXPECT_EQ(rows[1], QStringLiteral("       101  ") + sp12 + sp12 + sp12 + QStringLiteral("  123456789  ") + QStringLiteral("            3  105"));
     EXPECT_EQ(rows[2], QStringLiteral("       Α12  ") + sp12 + sp12 + sp12 + sp13 + sp12);
     EXPECT_EQ(rows[3], sp12 + sp12 + sp12 + sp12 + sp13 + sp12);
     // Each entry ends in the column where its heading ends, Greek letters and all.
@@ -275,8 +272,7 @@ TEST_F(PrintOnSystem, NoPrinterAtAllGivesAClearMessage)
             Globals::PrintLines(false, QStringLiteral("Tersolins"), false, {QStringLiteral("x")});
             ADD_FAILURE() << "printed without a printer";
         } catch (const AppError &e) {
-            EXPECT_EQ(e.message(), Globals::IsGreek() ? QStringLiteral("Δεν είναι εγκατεστημένος κανένας εκτυπωτής!")
-                                                      : QStringLiteral("No printer is installed!"));
+            EXPECT_EQ(e.message(), Globals::IsGreek() ? QStringLiteral("Δεν είναι εγκατεστημένος κανένας εκτυπωτής!") : QStringLiteral("No printer is installed!"));
         }
     }
 }

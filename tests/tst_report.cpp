@@ -64,8 +64,7 @@ protected:
     {
         db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, book_baby, double_bed, arrival, departure) "
                      "VALUES (:r, :p, :p, :b, :d, :a, :e)",
-                     {{"r", QString::fromUtf8(room)}, {"p", pax}, {"b", baby}, {"d", doubleBed ? 1 : 0},
-                      {"a", day0() + from}, {"e", day0() + to}});
+                     {{"r", QString::fromUtf8(room)}, {"p", pax}, {"b", baby}, {"d", doubleBed ? 1 : 0}, {"a", day0() + from}, {"e", day0() + to}});
     }
     void action(const char *room, int day, int code, const char *note = "")
     {
@@ -162,8 +161,7 @@ TEST_P(Report, OtherDaysOfTheMenu)
     s = report("mnCleaningReportYesterday");
     EXPECT_EQ(s.date, day0() - 1);
     EXPECT_EQ(s.memos[4], QStringList{"4"});
-    EXPECT_EQ(s.memos[5], (QStringList{"         2  7", "         2  8", "         2  20", "         2  21",
-                                       "         2  22", "         2  Α5"}));
+    EXPECT_EQ(s.memos[5], (QStringList{"         2  7", "         2  8", "         2  20", "         2  21", "         2  22", "         2  Α5"}));
 
     // The selected cell: the board's fourth day is day -2.
     for (bool vertical : {true, false}) {
@@ -187,9 +185,12 @@ TEST_P(Report, DaysOffTheBoardAreRefused)
     };
     // The board runs from day -5 to day 3.
     const Case cases[] = {
-        {-5, "mnCleaningReportToday", false}, {3, "mnCleaningReportToday", false},
-        {-6, "mnCleaningReportToday", true},  {4, "mnCleaningReportToday", true},
-        {3, "mnCleaningReportTommorrow", true}, {-5, "mnCleaningReportYesterday", true},
+        {-5, "mnCleaningReportToday", false},
+        {3, "mnCleaningReportToday", false},
+        {-6, "mnCleaningReportToday", true},
+        {4, "mnCleaningReportToday", true},
+        {3, "mnCleaningReportTommorrow", true},
+        {-5, "mnCleaningReportYesterday", true},
         {2, "mnCleaningReportTommorrow1", false},
     };
     const DailyReport::Data before = win->reportData();
@@ -321,7 +322,10 @@ protected:
         return w;
     }
     template <typename T>
-    T *child(TfrmCleaningReport &w, const char *name) { return w.findChild<T *>(name); }
+    T *child(TfrmCleaningReport &w, const char *name)
+    {
+        return w.findChild<T *>(name);
+    }
 };
 
 TEST_F(ReportWindow, RemarkIsTypedInCapitalsUpTo100Characters)

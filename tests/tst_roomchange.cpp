@@ -47,13 +47,9 @@ TEST_P(RoomChangeTest, MovesAStayThatBeganEarlierWithItsActions)
     EXPECT_EQ(shownRoom, QStringLiteral("12"));
     EXPECT_EQ(offered, (QStringList{"9", "30"}));
     EXPECT_EQ(preselected, QStringLiteral("9"));
-    EXPECT_EQ(dump("rooms").filter(QRegularExpression("room_number=(12|30) ")), (QStringList{
-        "room_number=12 room_pax=4 book_pax=4 book_baby=0 double_bed=0 arrival=0 departure=0",
-        QStringLiteral("room_number=30 room_pax=2 book_pax=3 book_baby=1 double_bed=1 arrival=%1 departure=%2")
-            .arg(today - 1).arg(today + 3)}));
+    EXPECT_EQ(dump("rooms").filter(QRegularExpression("room_number=(12|30) ")), (QStringList{"room_number=12 room_pax=4 book_pax=4 book_baby=0 double_bed=0 arrival=0 departure=0", QStringLiteral("room_number=30 room_pax=2 book_pax=3 book_baby=1 double_bed=1 arrival=%1 departure=%2").arg(today - 1).arg(today + 3)}));
     // Today's row (and its note) gives way to the room-change action.
-    EXPECT_EQ(cleaningOf("30"), (QStringList{cleaningRow(-1, ActionCode::Cleaning), cleaningRow(0, ActionCode::RoomChange),
-                                              cleaningRow(1, ActionCode::Sheets, "later")}));
+    EXPECT_EQ(cleaningOf("30"), (QStringList{cleaningRow(-1, ActionCode::Cleaning), cleaningRow(0, ActionCode::RoomChange), cleaningRow(1, ActionCode::Sheets, "later")}));
     EXPECT_TRUE(cleaningOf("12").isEmpty());
     EXPECT_EQ(dump("archive").size(), 1);
     EXPECT_EQ(BoardCells::textOf(win, "30", today), Globals::RoomChangeLabel);

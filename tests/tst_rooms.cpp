@@ -151,10 +151,7 @@ TEST_P(RoomsEditor, RenumberingCarriesTheActionsButNotTheHistory)
     });
     EXPECT_TRUE(edited);
     EXPECT_EQ(shown, (QStringList{"9", "15"}));
-    EXPECT_EQ(dump("rooms"), (QStringList{
-        QStringLiteral("room_number=15 room_pax=4 book_pax=3 book_baby=1 double_bed=1 arrival=%1 departure=%2")
-            .arg(today - 1).arg(today + 3),
-        "room_number=9 room_pax=2 book_pax=0 book_baby=0 double_bed=0 arrival=0 departure=0"}));
+    EXPECT_EQ(dump("rooms"), (QStringList{QStringLiteral("room_number=15 room_pax=4 book_pax=3 book_baby=1 double_bed=1 arrival=%1 departure=%2").arg(today - 1).arg(today + 3), "room_number=9 room_pax=2 book_pax=0 book_baby=0 double_bed=0 arrival=0 departure=0"}));
     EXPECT_EQ(cleaningOf("15"), (QStringList{cleaningRow(0, ActionCode::Towels, "note"), cleaningRow(1, ActionCode::Sheets)}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive WHERE room_number = '12'").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM departures WHERE room_number = '12'").toInt(), 1);
@@ -199,7 +196,7 @@ TEST_P(RoomsEditor, RenumberingThatFailsHalfWayLeavesEveryTableAsItWas)
 TEST_P(RoomsEditor, EditingInTheListTakesEightCharactersButLeavesAnUntouchedNumberAlone)
 {
     addRoom("9");
-    addRoom(" 7");                                  // held with a blank: an imported room
+    addRoom(" 7");                                 // held with a blank: an imported room
     bookRoom("123456789", today - 1, today + 3);   // longer than the editor types: an imported room
     addCleaning("123456789", today, ActionCode::Towels);
     startProgram();

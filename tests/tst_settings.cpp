@@ -36,7 +36,7 @@ TEST_F(Settings, ValueRules)
               "[Database]\r\nEngine=SQLiteSQLite\r\n"
               "[Backup]\r\nBackupFolder=  C:\\Data, x; y  \r\n");
     LoadSettings();
-    EXPECT_FALSE(OrientVertical);               // only a leading "1" is true
+    EXPECT_FALSE(OrientVertical);   // only a leading "1" is true
     EXPECT_EQ(SortBy, 1);
     EXPECT_EQ(TopRow, -4);
     EXPECT_EQ(LeftCol, 1);

@@ -34,7 +34,11 @@ QLineEdit *edit(QWidget &parent, const char *name) { return child<QLineEdit>(par
 
 TEST(NameCheck, acceptsEnglishLettersUnderscoreAndDigitsWhereAllowed)
 {
-    struct Case { const char *name; bool allowDigits; bool valid; };
+    struct Case {
+        const char *name;
+        bool allowDigits;
+        bool valid;
+    };
     const Case cases[] = {
         {"", false, true},
         {"tersolins", false, true},
@@ -59,7 +63,10 @@ TEST(NameCheck, acceptsEnglishLettersUnderscoreAndDigitsWhereAllowed)
 
 TEST(NameCheck, serverTakesHostNamesAddressesAndAPort)
 {
-    struct Case { const char *server; bool valid; };
+    struct Case {
+        const char *server;
+        bool valid;
+    };
     const Case cases[] = {
         {"", true},
         {"localhost", true},
@@ -147,7 +154,7 @@ TEST_F(FirstTimeTest, languageClickRelabelsAndKeepsBothSelections)
     child<QRadioButton>(dlg, "rbgLanguageItem0")->click();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Αρχικοποίηση"));
     EXPECT_EQ(child<QGroupBox>(dlg, "rbgDatabase")->title(), QStringLiteral("Αρχείο καθαρισμάτων"));
-    EXPECT_EQ(buttonText(dlg, "rbgDatabaseItem0"), QStringLiteral("Τοπικο"));  // without its accent
+    EXPECT_EQ(buttonText(dlg, "rbgDatabaseItem0"), QStringLiteral("Τοπικο"));   // without its accent
     EXPECT_EQ(buttonText(dlg, "rbgDatabaseItem1"), QStringLiteral("Σε δίκτυο"));
 
     child<QRadioButton>(dlg, "rbgLanguageItem1")->click();
@@ -222,8 +229,7 @@ TEST_F(SetupDialogTest, validateNameShowsItsMessageInTheDialogsLanguage)
     EXPECT_FALSE(dlg.ValidateName(QStringLiteral("pass_9"), false));
     dlg.FEnglish = true;
     EXPECT_FALSE(dlg.ValidateName(QStringLiteral("Ελλάδα"), true));
-    EXPECT_EQ(prompter.messages, (QStringList{QStringLiteral("Άκυρος χαρακτήρας στο pass_9"),
-                                              QStringLiteral("Invalid character in Ελλάδα")}));
+    EXPECT_EQ(prompter.messages, (QStringList{QStringLiteral("Άκυρος χαρακτήρας στο pass_9"), QStringLiteral("Invalid character in Ελλάδα")}));
 }
 
 TEST_F(SetupDialogTest, aServerWithAnInvalidCharacterIsRefusedBeforeConnecting)
@@ -338,14 +344,15 @@ TEST_F(SetupMySqlTest, createMakesAnAccountWithItsOwnDatabaseAndTheTables)
     Database own(QStringLiteral("tst-setup-own"));
     own.open(QStringLiteral("MySQL"), dlg.FServer, dlg.FUserName, dlg.FPassword, dlg.FDatabaseName);
     QSqlQuery tables = own.exec(QStringLiteral(
-        "SELECT table_name FROM information_schema.tables WHERE table_schema = :db ORDER BY table_name"), {{"db", DbName}});
+                                    "SELECT table_name FROM information_schema.tables WHERE table_schema = :db ORDER BY table_name"),
+                                {{"db", DbName}});
     QStringList names;
     while (tables.next())
         names << tables.value(0).toString();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("archive"), QStringLiteral("cleaning"), QStringLiteral("departures"),
-                                  QStringLiteral("rooms")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("archive"), QStringLiteral("cleaning"), QStringLiteral("departures"), QStringLiteral("rooms")}));
     EXPECT_EQ(own.execute(QStringLiteral("INSERT INTO rooms (room_number, room_pax) VALUES (:room, 2)"),
-                          {{"room", QStringLiteral("101")}}), 1);
+                          {{"room", QStringLiteral("101")}}),
+              1);
 
     // Its rights stop at its own database.
     QSqlQuery grants = own.exec(QStringLiteral("SHOW GRANTS FOR CURRENT_USER()"));
@@ -488,7 +495,8 @@ TEST_F(SetupMySqlTest, aNetworkFirstStartWritesTheNewAccountWithItsPasswordSeale
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
     const QString ini = QString::fromUtf8(readFile(QStringLiteral("User.ini")));
     EXPECT_TRUE(ini.contains(QStringLiteral("[MySQL]\nServer=") + TestMariaDb::server() + QStringLiteral("\nUsername=")
-                             + Account + QStringLiteral("\nPassword=enc:"))) << ini.toStdString();
+                             + Account + QStringLiteral("\nPassword=enc:")))
+        << ini.toStdString();
     EXPECT_FALSE(ini.contains(QStringLiteral("Net_pass7")));
     EXPECT_FALSE(ini.contains(TestMariaDb::adminPassword()));
     program.mainWindow()->show();
@@ -532,7 +540,11 @@ TEST_F(SetupOwnServerTest, theServersOwnDatabasesAreRefusedBeforeAnythingRuns)
 {
     const QStringList before = databases();
     ASSERT_TRUE(before.contains(QStringLiteral("mysql")) && before.contains(QStringLiteral("sys")));
-    struct Case { const char *name; bool english; const char *message; };
+    struct Case {
+        const char *name;
+        bool english;
+        const char *message;
+    };
     const Case cases[] = {
         {"mysql", true, "The database mysql belongs to the MySQL server itself. Choose another name."},
         {"SYS", false, "Η βάση δεδομένων SYS ανήκει στον ίδιο τον διακομιστή MySQL. Διαλέξτε άλλο όνομα."},
@@ -554,7 +566,8 @@ TEST_F(SetupOwnServerTest, theServersOwnDatabasesAreRefusedBeforeAnythingRuns)
         EXPECT_TRUE(prompter.questions.isEmpty()) << c.name;
         expectConnectedState(dlg);
         EXPECT_THROW(MySqlSetup::create(admin, Account, QStringLiteral("pw_1"), name, QStringLiteral("tersolins.sql")),
-                     AppError) << c.name;
+                     AppError)
+            << c.name;
         EXPECT_FALSE(accountExists()) << c.name;
     }
     EXPECT_EQ(databases(), before);
@@ -580,7 +593,8 @@ TEST_F(SetupOwnServerTest, anUnderscoreInTheDatabaseNameGrantsThatDatabaseOnly)
     Database own(QStringLiteral("tst-setup-own"));
     own.open(QStringLiteral("MySQL"), dlg.FServer, dlg.FUserName, dlg.FPassword, dlg.FDatabaseName);
     EXPECT_EQ(own.execute(QStringLiteral("INSERT INTO rooms (room_number, room_pax) VALUES (:room, 2)"),
-                          {{"room", QStringLiteral("101")}}), 1);
+                          {{"room", QStringLiteral("101")}}),
+              1);
     EXPECT_THROW(own.exec(QStringLiteral("SELECT COUNT(*) FROM hotelXa.guests")), DbError);
     EXPECT_THROW(own.execute(QStringLiteral("DELETE FROM hotelXa.guests")), DbError);
     EXPECT_THROW(own.executeRaw(QStringLiteral("CREATE DATABASE hotelZa")), DbError);
@@ -652,9 +666,11 @@ TEST_F(PasswordProtectTest, aMissingKeyFileIsNamedInTheLanguageOfTheWindow)
         QString message;
     } cases[] = {
         {"English", QStringLiteral("The database password cannot be opened: the key file \"%1\" is missing. "
-                                   "Enter the password again in User.ini.").arg(missing)},
+                                   "Enter the password again in User.ini.")
+                        .arg(missing)},
         {"Greek", QStringLiteral("Ο κωδικός της βάσης δεδομένων δεν μπορεί να ανοιχτεί: λείπει το αρχείο κλειδιού \"%1\". "
-                                 "Γράψτε τον κωδικό ξανά στο User.ini.").arg(missing)},
+                                 "Γράψτε τον κωδικό ξανά στο User.ini.")
+                      .arg(missing)},
     };
     for (const auto &c : cases) {
         Globals::Language = QLatin1String(c.language);

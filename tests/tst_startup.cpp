@@ -22,8 +22,7 @@ TEST_P(Startup, NormalStartShowsCaptionAndPurgesOldDepartures)
     db().execute("INSERT INTO departures (room_number, departure) VALUES ('2', :d)", {{"d", today - 1}});
     db().execute("INSERT INTO departures (room_number, departure) VALUES ('3', :d)", {{"d", today}});
     startProgram();
-    EXPECT_EQ(win->windowTitle(), engine() == DbEngine::SQLite ? QStringLiteral("Varduna - Τοπικό")
-                                                                : QStringLiteral("Varduna - Δίκτυο"));
+    EXPECT_EQ(win->windowTitle(), engine() == DbEngine::SQLite ? QStringLiteral("Varduna - Τοπικό") : QStringLiteral("Varduna - Δίκτυο"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM departures").toInt(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM departures WHERE room_number = '1'").toInt(), 0);
     EXPECT_EQ(win->sgrdCleaning()->ColCount(), 1);   // no booked room: the empty board
@@ -113,7 +112,8 @@ TEST_P(Startup, BrokenColourCostsOnlyThatColour)
 {
     const double today = DateValue::today();
     db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, book_baby, double_bed, arrival, departure) "
-                 "VALUES ('101', 2, 2, 0, 0, :a, :d)", {{"a", today}, {"d", today + 3}});
+                 "VALUES ('101', 2, 2, 0, 0, :a, :d)",
+                 {{"a", today}, {"d", today + 3}});
     {
         IniFile ini(QStringLiteral("User.ini"));
         ini.writeString(QStringLiteral("Colors"), QStringLiteral("RoomsColor"), QStringLiteral("clRed"));
@@ -166,10 +166,10 @@ TEST_F(EngineChange, ToALocalFileWithoutItsSectionIsReportedAndTheWayBackStaysOp
 {
     // A first start that chose MySQL leaves no SQLite section behind.
     TestMariaDb::createDatabase(QStringLiteral("t_switch_no_sqlite"));
-    writeFile("User.ini", QStringLiteral(
-        "[Language]\nLanguage=English\n[Database]\nEngine=MySQL\n"
-        "[MySQL]\nServer=%1\nUsername=%2\nPassword=%3\nDatabase=t_switch_no_sqlite\n")
-        .arg(TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword()).toUtf8());
+    writeFile("User.ini", QStringLiteral("[Language]\nLanguage=English\n[Database]\nEngine=MySQL\n"
+                                         "[MySQL]\nServer=%1\nUsername=%2\nPassword=%3\nDatabase=t_switch_no_sqlite\n")
+                              .arg(TestMariaDb::server(), TestMariaDb::adminUser(), TestMariaDb::adminPassword())
+                              .toUtf8());
     Tersolins program;
     ASSERT_TRUE(program.createWindows());
     TfrmCleaning *w = program.mainWindow();
@@ -257,15 +257,16 @@ TEST_F(EngineChange, SealedPasswordWithoutItsKeyFileNamesTheFile)
     PasswordProtect::setKeyFilePath(keyFile);
     const QString sealed = PasswordProtect::protect(TestMariaDb::adminPassword());
     ASSERT_TRUE(QFile::remove(keyFile));
-    writeFile("User.ini", QStringLiteral(
-        "[Language]\nLanguage=English\n[Database]\nEngine=MySQL\n"
-        "[MySQL]\nServer=%1\nUsername=%2\nPassword=%3\nDatabase=t_missing_key\n")
-        .arg(TestMariaDb::server(), TestMariaDb::adminUser(), sealed).toUtf8());
+    writeFile("User.ini", QStringLiteral("[Language]\nLanguage=English\n[Database]\nEngine=MySQL\n"
+                                         "[MySQL]\nServer=%1\nUsername=%2\nPassword=%3\nDatabase=t_missing_key\n")
+                              .arg(TestMariaDb::server(), TestMariaDb::adminUser(), sealed)
+                              .toUtf8());
     Tersolins program;
     ASSERT_TRUE(program.createWindows());
     program.mainWindow()->show();
     PasswordProtect::setKeyFilePath(QString());
     EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("The database password cannot be opened: the key file \"%1\" is "
-                                                          "missing. Enter the password again in User.ini.").arg(keyFile)});
+                                                          "missing. Enter the password again in User.ini.")
+                                               .arg(keyFile)});
     EXPECT_FALSE(program.mainWindow()->UniConn().isOpen());
 }

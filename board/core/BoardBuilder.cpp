@@ -31,7 +31,7 @@ QString dayHeaderText(const QStringList &names, double date)
 {
     const QDate d = DateValue::toDate(date);
     return names.value(d.dayOfWeek() - 1) + QStringLiteral("  ")
-         + QStringLiteral("%1/%2").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));
+        + QStringLiteral("%1/%2").arg(d.day(), 2, 10, QLatin1Char('0')).arg(d.month(), 2, 10, QLatin1Char('0'));
 }
 
 }

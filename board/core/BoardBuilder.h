@@ -9,8 +9,8 @@ class RoomTable;
 class BoardBuilder {
 public:
     struct Result {
-        bool empty = true;          // no booked room: a 1 by 1 grid
-        bool readCleaning = false;  // cleaning had rows (the scroll position is then restored)
+        bool empty = true;           // no booked room: a 1 by 1 grid
+        bool readCleaning = false;   // cleaning had rows (the scroll position is then restored)
     };
 
     // Fills the model anew. Rows of rooms the table does not know are not

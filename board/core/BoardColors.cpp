@@ -12,7 +12,6 @@
 namespace {
 
 
-
 const QString ArrivalGreek = QStringLiteral("Αφιξη");
 const QString ArrivalEnglish = QStringLiteral("Arriv");
 const QString DepartureGreek = QStringLiteral("Αναχωρ");
@@ -103,7 +102,7 @@ BoardColors::Style BoardColors::style(int col, int row, const QString &text) con
     } else if (k == Kind::Data) {
         // Past, today and future actions differ by their text colour alone.
         s.text = dayIndex == m_todayIndex ? m_todayActions
-               : dayIndex > m_todayIndex  ? m_futureActions
+            : dayIndex > m_todayIndex     ? m_futureActions
                                           : m_oldActions;
     }
     return s;

@@ -11,7 +11,12 @@ class BoardModel;
 // nothing is stored per cell.
 class BoardColors {
 public:
-    enum class Kind { Corner, DayHeader, RoomHeader, Data };
+    enum class Kind {
+        Corner,
+        DayHeader,
+        RoomHeader,
+        Data
+    };
 
     // What the table of kinds gives a cell; an invalid colour keeps the grid's own.
     struct Style {

@@ -3,8 +3,7 @@
 #include "Database.h"
 #include "Globals.h"
 
-const char *const CleaningTable::SelectAll =
-    "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning";
+const char *const CleaningTable::SelectAll = "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning";
 
 namespace {
 
@@ -37,17 +36,16 @@ std::optional<CleaningRow> firstRow(QSqlQuery q)
 
 std::optional<CleaningRow> CleaningTable::find(const QString &room, double day)
 {
-    return firstRow(m_db.exec(Columns + QStringLiteral(
-        "WHERE ( room_number = :room_number ) AND ( cleaning_date = :cleaning_date )"),
-        {{"room_number", room}, {"cleaning_date", day}}));
+    return firstRow(m_db.exec(Columns + QStringLiteral("WHERE ( room_number = :room_number ) AND ( cleaning_date = :cleaning_date )"),
+                              {{"room_number", room}, {"cleaning_date", day}}));
 }
 
 void CleaningTable::insert(const QString &room, double day, int action, const QString &note)
 {
     m_db.execute(QStringLiteral(
-        "INSERT INTO cleaning ( room_number, cleaning_date, cleaning_action, cleaning_note ) "
-        "VALUES ( :room_number, :cleaning_date, :cleaning_action, :cleaning_note )"),
-        {{"room_number", room}, {"cleaning_date", day}, {"cleaning_action", qint32(action)}, {"cleaning_note", note}});
+                     "INSERT INTO cleaning ( room_number, cleaning_date, cleaning_action, cleaning_note ) "
+                     "VALUES ( :room_number, :cleaning_date, :cleaning_action, :cleaning_note )"),
+                 {{"room_number", room}, {"cleaning_date", day}, {"cleaning_action", qint32(action)}, {"cleaning_note", note}});
 }
 
 void CleaningTable::setAction(int actionId, int action)
@@ -86,8 +84,7 @@ void CleaningTable::removeRoomFrom(const QString &room, double day)
 
 QVector<CleaningRow> CleaningTable::notes()
 {
-    QSqlQuery q = m_db.exec(Columns + QStringLiteral(
-        "WHERE cleaning_note <> '' ORDER BY cleaning_date, ") + Globals::RoomOrder);
+    QSqlQuery q = m_db.exec(Columns + QStringLiteral("WHERE cleaning_note <> '' ORDER BY cleaning_date, ") + Globals::RoomOrder);
     return readRows(q);
 }
 
@@ -107,16 +104,16 @@ void CleaningTable::moveRoom(const QString &from, const QString &to)
 void CleaningTable::removeOrphans()
 {
     m_db.execute(QStringLiteral(
-        "DELETE FROM cleaning WHERE NOT ( cleaning_action = :note_only AND cleaning_note = '' ) "
-        "AND NOT EXISTS ( SELECT 1 FROM rooms WHERE rooms.room_number = cleaning.room_number )"),
-        {{"note_only", qint32(ActionCode::NoteOnly)}});
+                     "DELETE FROM cleaning WHERE NOT ( cleaning_action = :note_only AND cleaning_note = '' ) "
+                     "AND NOT EXISTS ( SELECT 1 FROM rooms WHERE rooms.room_number = cleaning.room_number )"),
+                 {{"note_only", qint32(ActionCode::NoteOnly)}});
 }
 
 QVector<CleaningRow> CleaningTable::rowsOfDay(double day)
 {
     QSqlQuery q = m_db.exec(QStringLiteral(
-        "SELECT room_number, cleaning_note FROM cleaning WHERE cleaning_date = :cleaning_date ORDER BY action_id"),
-        {{"cleaning_date", day}});
+                                "SELECT room_number, cleaning_note FROM cleaning WHERE cleaning_date = :cleaning_date ORDER BY action_id"),
+                            {{"cleaning_date", day}});
     QVector<CleaningRow> rows;
     while (q.next()) {
         CleaningRow r;

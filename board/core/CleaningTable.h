@@ -26,8 +26,8 @@ public:
     // The first row of a room and day, if the day has one.
     std::optional<CleaningRow> find(const QString &room, double day);
     void insert(const QString &room, double day, int action, const QString &note);
-    void setAction(int actionId, int action);     // the note stays
-    void setNote(int actionId, const QString &note); // the action stays
+    void setAction(int actionId, int action);          // the note stays
+    void setNote(int actionId, const QString &note);   // the action stays
     void remove(int actionId);
     // Every row of a room and day.
     void removeDay(const QString &room, double day);

@@ -9,7 +9,13 @@
 class NotesListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { RoomColumn, DateColumn, ActionColumn, NoteColumn, ColumnCount };
+    enum Column {
+        RoomColumn,
+        DateColumn,
+        ActionColumn,
+        NoteColumn,
+        ColumnCount
+    };
 
     explicit NotesListModel(QObject *parent = nullptr);
 

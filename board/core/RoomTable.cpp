@@ -15,9 +15,9 @@ QString RoomTable::unreadableMessage(const QStringList &rooms, bool greek)
         list += QStringLiteral("  ") + room;
     if (greek)
         return QStringLiteral("Μη έγκυρη ημερομηνία άφιξης ή αναχώρησης στο(α) δωμάτιο(α) :") + list
-             + QStringLiteral("\nΤο(α) δωμάτιο(α) δεν εμφανίζεται(ονται) στον πίνακα.");
+            + QStringLiteral("\nΤο(α) δωμάτιο(α) δεν εμφανίζεται(ονται) στον πίνακα.");
     return QStringLiteral("Invalid arrival or departure date in room(s) :") + list
-         + QStringLiteral("\nThe room(s) are left off the board.");
+        + QStringLiteral("\nThe room(s) are left off the board.");
 }
 
 void RoomTable::load(Database &db, const QString &orderBy)

@@ -6,10 +6,8 @@ namespace {
 const QString SelectRoom = QStringLiteral("SELECT * FROM rooms WHERE room_number = :room_number");
 const QString SelectBooked = QStringLiteral("SELECT * FROM rooms WHERE rooms.arrival > 0");
 const QString SelectListed = QStringLiteral("SELECT * FROM rooms ORDER BY ") + Globals::RoomOrder;
-const QString SelectFree =
-    QStringLiteral("SELECT room_number, arrival, room_pax FROM rooms WHERE arrival = 0 ORDER BY ") + Globals::RoomOrder;
-const QString SelectDue =
-    QStringLiteral("SELECT * FROM rooms WHERE ( departure <= :departure ) AND ( arrival <> departure ) ORDER BY ")
+const QString SelectFree = QStringLiteral("SELECT room_number, arrival, room_pax FROM rooms WHERE arrival = 0 ORDER BY ") + Globals::RoomOrder;
+const QString SelectDue = QStringLiteral("SELECT * FROM rooms WHERE ( departure <= :departure ) AND ( arrival <> departure ) ORDER BY ")
     + Globals::RoomOrder;
 // On MySQL the reading inside a transaction locks the rows it reads: a second
 // desk's reading waits for the first one's commit and then sees the rooms changed.
@@ -65,7 +63,8 @@ QVector<TRoomData> RoomsTable::rows(const QString &orderBy)
 {
     // Read by position: the board reads every room at each rebuild.
     QSqlQuery q = m_db.exec(QStringLiteral(
-        "SELECT room_number, arrival, departure, book_pax, book_baby, double_bed FROM rooms ORDER BY ") + orderBy);
+                                "SELECT room_number, arrival, departure, book_pax, book_baby, double_bed FROM rooms ORDER BY ")
+                            + orderBy);
     QVector<TRoomData> rooms;
     while (q.next()) {
         TRoomData r;
@@ -128,16 +127,12 @@ QVector<TRoomData> RoomsTable::due(double day, bool lock)
 
 void RoomsTable::book(const TRoomData &room)
 {
-    m_db.execute(BookRoom, {{"room_number", room.RoomNumber}, {"arrival", room.Arrival}, {"departure", room.Departure},
-                            {"book_pax", room.BookPax}, {"book_baby", room.BookBaby},
-                            {"double_bed", room.DoubleBed ? 1 : 0}});
+    m_db.execute(BookRoom, {{"room_number", room.RoomNumber}, {"arrival", room.Arrival}, {"departure", room.Departure}, {"book_pax", room.BookPax}, {"book_baby", room.BookBaby}, {"double_bed", room.DoubleBed ? 1 : 0}});
 }
 
 void RoomsTable::changeStay(const TRoomData &room)
 {
-    m_db.execute(ChangeStay, {{"departure", room.Departure}, {"room_number", room.RoomNumber},
-                              {"book_pax", room.BookPax}, {"book_baby", room.BookBaby},
-                              {"double_bed", room.DoubleBed ? 1 : 0}});
+    m_db.execute(ChangeStay, {{"departure", room.Departure}, {"room_number", room.RoomNumber}, {"book_pax", room.BookPax}, {"book_baby", room.BookBaby}, {"double_bed", room.DoubleBed ? 1 : 0}});
 }
 
 void RoomsTable::free(const QString &room)
@@ -147,15 +142,12 @@ void RoomsTable::free(const QString &room)
 
 void RoomsTable::insert(const QString &number, qint32 pax)
 {
-    m_db.execute(InsertRoom, {{"room_number", number}, {"arrival", 0.0}, {"departure", 0.0}, {"room_pax", pax},
-                              {"book_pax", 0}, {"book_baby", 0}, {"double_bed", 0}});
+    m_db.execute(InsertRoom, {{"room_number", number}, {"arrival", 0.0}, {"departure", 0.0}, {"room_pax", pax}, {"book_pax", 0}, {"book_baby", 0}, {"double_bed", 0}});
 }
 
 void RoomsTable::renumber(const Listed &listed, const QString &number)
 {
-    m_db.execute(UpdateRoom, {{"room_number", number}, {"arrival", listed.room.Arrival},
-                              {"departure", listed.room.Departure}, {"room_pax", listed.RoomPax},
-                              {"book_pax", listed.room.BookPax}, {"Old_room_number", listed.room.RoomNumber}});
+    m_db.execute(UpdateRoom, {{"room_number", number}, {"arrival", listed.room.Arrival}, {"departure", listed.room.Departure}, {"room_pax", listed.RoomPax}, {"book_pax", listed.room.BookPax}, {"Old_room_number", listed.room.RoomNumber}});
 }
 
 void RoomsTable::remove(const QString &number)

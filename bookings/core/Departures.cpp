@@ -47,11 +47,9 @@ int Departures::process(Database &db, double today)
         // The rooms due now, read inside the transaction; the reading ends before the first change.
         const QVector<TRoomData> due = rooms.due(today, true);
         for (const TRoomData &d : due) {
-            db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Arrival},
-                                       {"cleaning_action", ActionCode::Arrival}});
+            db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Arrival}, {"cleaning_action", ActionCode::Arrival}});
             db.execute(CopyToArchive, {{"room_number", d.RoomNumber}});
-            db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Departure},
-                                       {"cleaning_action", ActionCode::Departure}});
+            db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Departure}, {"cleaning_action", ActionCode::Departure}});
             cleaning.removeRoom(d.RoomNumber);
             rooms.free(d.RoomNumber);
             db.execute(InsertDeparture, {{"room_number", d.RoomNumber}, {"departure", d.Departure}});

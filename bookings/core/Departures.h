@@ -11,7 +11,6 @@ class Database;
 // and the departures are recorded for the daily report.
 class Departures {
 public:
-
     // The booked rooms whose departure is today or earlier, shorter numbers
     // first, then by text. A stay whose departure equals its arrival is never due.
     static QVector<TRoomData> dueRooms(Database &db, double today);

@@ -7,7 +7,6 @@ class Database;
 // Moves a stay with its actions and notes to a free room.
 class RoomChange {
 public:
-
     // In one transaction: frees room from, gives room to the stay (as read before
     // the choice), moves every cleaning row of from to to, and replaces the row of
     // today by the room-change action when the stay began before today.

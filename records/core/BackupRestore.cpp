@@ -191,7 +191,11 @@ QString stagedDump(const QString &dumpScript)
     static const QRegularExpression databaseStatement(QStringLiteral("^(CREATE DATABASE |USE )"));
     QSet<QString> created;
     QStringList staged;
-    enum class State { Start, Keep, Skip } state = State::Start;
+    enum class State {
+        Start,
+        Keep,
+        Skip
+    } state = State::Start;
     // Statements end with ";" at a line's end, as the script runner splits them.
     for (QString line : dumpScript.split(QLatin1Char('\n'))) {
         line.remove(QLatin1Char('\r'));

@@ -8,14 +8,22 @@
 class ReportText {
 public:
     // The six columns in the order of the report window.
-    enum Column { Cleaning, Towels, Sheets, Changes, Departures, Arrivals, ColumnCount };
+    enum Column {
+        Cleaning,
+        Towels,
+        Sheets,
+        Changes,
+        Departures,
+        Arrivals,
+        ColumnCount
+    };
 
     struct Input {
         double reportDate = 0;
-        QString remark;                      // as typed; blank prints no remark block
-        QStringList rooms[ColumnCount];      // the window's copies; Arrivals holds the arrival lines
-        int memoLines[ColumnCount] = {};     // lines the window's column memos hold
-        QStringList notices;                 // the note lines as the window holds them
+        QString remark;                    // as typed; blank prints no remark block
+        QStringList rooms[ColumnCount];    // the window's copies; Arrivals holds the arrival lines
+        int memoLines[ColumnCount] = {};   // lines the window's column memos hold
+        QStringList notices;               // the note lines as the window holds them
     };
 
     static QStringList lines(const Input &input);

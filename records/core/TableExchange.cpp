@@ -56,9 +56,11 @@ QString unwritableDateMessage(double value, const char *table)
     const QString date = calendarDay ? DateValue::toDate(value).toString(Qt::ISODate) : QString::number(value, 'g', 15);
     return Globals::IsGreek()
         ? QStringLiteral("Η ημερομηνία %1 του πίνακα %2 δεν γράφεται στη σύντομη μορφή ημερομηνίας "
-                         "του συστήματος ώστε να διαβάζεται ξανά ίδια. Δεν έγινε η εξαγωγή.").arg(date, QLatin1String(table))
+                         "του συστήματος ώστε να διαβάζεται ξανά ίδια. Δεν έγινε η εξαγωγή.")
+              .arg(date, QLatin1String(table))
         : QStringLiteral("The date %1 in table %2 cannot be written in the system's short date format "
-                         "so that it reads back the same. The files were not exported.").arg(date, QLatin1String(table));
+                         "so that it reads back the same. The files were not exported.")
+              .arg(date, QLatin1String(table));
 }
 
 // Writes the lines of the files. Dates repeat over thousands of rows, so each
@@ -191,21 +193,12 @@ const int RowsPerStep = 1000;
 const QVector<TableExchange::TableFile> &TableExchange::tables()
 {
     static const QVector<TableFile> list{
-        {"rooms", "Rooms.txt",
-         {{"room_number", Kind::Text}, {"room_pax", Kind::Number}, {"book_pax", Kind::Number},
-          {"arrival", Kind::Date}, {"departure", Kind::Date}, {"book_baby", Kind::Flag}, {"double_bed", Kind::Flag}},
-         QStringLiteral("SELECT room_number, room_pax, book_pax, arrival, departure, book_baby, double_bed "
-                        "FROM rooms ORDER BY ") + Globals::RoomOrder},
-        {"cleaning", "Tersolins.txt",
-         {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date},
-          {"cleaning_note", Kind::Text}},
-         QStringLiteral("SELECT room_number, cleaning_action, cleaning_date, cleaning_note FROM cleaning ORDER BY action_id")},
-        {"departures", "Departures.txt",
-         {{"room_number", Kind::Text}, {"departure", Kind::Date}},
-         QStringLiteral("SELECT room_number, departure FROM departures")},
-        {"archive", "Archive.txt",
-         {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date}},
-         QStringLiteral("SELECT room_number, cleaning_action, cleaning_date FROM archive")},
+        {"rooms", "Rooms.txt", {{"room_number", Kind::Text}, {"room_pax", Kind::Number}, {"book_pax", Kind::Number}, {"arrival", Kind::Date}, {"departure", Kind::Date}, {"book_baby", Kind::Flag}, {"double_bed", Kind::Flag}}, QStringLiteral("SELECT room_number, room_pax, book_pax, arrival, departure, book_baby, double_bed "
+                                                                                                                                                                                                                                                "FROM rooms ORDER BY ")
+             + Globals::RoomOrder},
+        {"cleaning", "Tersolins.txt", {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date}, {"cleaning_note", Kind::Text}}, QStringLiteral("SELECT room_number, cleaning_action, cleaning_date, cleaning_note FROM cleaning ORDER BY action_id")},
+        {"departures", "Departures.txt", {{"room_number", Kind::Text}, {"departure", Kind::Date}}, QStringLiteral("SELECT room_number, departure FROM departures")},
+        {"archive", "Archive.txt", {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date}}, QStringLiteral("SELECT room_number, cleaning_action, cleaning_date FROM archive")},
     };
     return list;
 }

@@ -25,7 +25,12 @@ public:
 // so that a bad file changes nothing.
 class TableExchange {
 public:
-    enum class FieldKind { Text, Number, Date, Flag };
+    enum class FieldKind {
+        Text,
+        Number,
+        Date,
+        Flag
+    };
     struct Field {
         const char *column;
         FieldKind kind;

@@ -31,6 +31,6 @@ private:
     QString m_table;
     QStringList m_columns;
     int m_batchRows;
-    QVariantList m_waiting;   // the values of the rows not yet inserted, row after row
+    QVariantList m_waiting;              // the values of the rows not yet inserted, row after row
     std::unique_ptr<QSqlQuery> m_full;   // prepared for a whole batch, on its first use
 };

@@ -131,7 +131,8 @@ void Database::open(const QString &engine, const QString &server, const QString 
             // server is reported within seconds rather than holding the window.
             const QString seconds = QString::number(mySqlTimeout());
             d.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;"
-                                               "MYSQL_OPT_WRITE_TIMEOUT=%1").arg(seconds));
+                                               "MYSQL_OPT_WRITE_TIMEOUT=%1")
+                                    .arg(seconds));
         }
         if (!d.open()) {
             const QString message = errorText(d.lastError());

@@ -73,7 +73,10 @@ public:
     // MySQL, which commits at once and cannot be rolled back. Undoable: DELETE
     // FROM on both engines, so that a rollback of the open transaction gives
     // the rows back.
-    enum class Emptying { Fast, Undoable };
+    enum class Emptying {
+        Fast,
+        Undoable
+    };
     void emptyTable(const char *fixedTableName, Emptying how = Emptying::Fast);
 
 private:

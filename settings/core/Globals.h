@@ -7,7 +7,7 @@
 
 struct TRoomData {
     QString RoomNumber;
-    double Arrival = 0;      // 0 = the room is free
+    double Arrival = 0;   // 0 = the room is free
     double Departure = 0;
     qint32 BookPax = 0;
     qint32 BookBaby = 0;
@@ -43,8 +43,8 @@ struct ColorSetting {
 extern const ColorSetting ColorSettings[12];
 void ResetColors();
 
-extern bool OrientVertical;  // rooms are columns, days rows
-extern qint32 SortBy;        // 1 arrival, 2 departure, 0 room number
+extern bool OrientVertical;   // rooms are columns, days rows
+extern qint32 SortBy;         // 1 arrival, 2 departure, 0 room number
 extern qint32 TopRow;
 extern qint32 LeftCol;
 
@@ -54,8 +54,8 @@ extern QString PrinterPdfName;
 // Not empty: PrintLines writes its pages to this PDF file instead of sending
 // them to the printer (the chosen printer must still be installed).
 extern QString PrintToFile;
-extern QString Language;     // "Greek" or "English"; at most 20 bytes
-extern QString Engine;       // "SQLite" or "MySQL"; at most 10 bytes; empty before the first start
+extern QString Language;   // "Greek" or "English"; at most 20 bytes
+extern QString Engine;     // "SQLite" or "MySQL"; at most 10 bytes; empty before the first start
 
 extern QString DbServer;
 extern QString DbUserName;
@@ -71,7 +71,7 @@ extern QString TowelsSheetsLabel;
 extern QString RoomChangeLabel;
 extern QString DelayArrivalLabel;
 extern QString EarlyDepartureLabel;
-extern QStringList DayNames;  // Monday first
+extern QStringList DayNames;   // Monday first
 
 // The natural order of rooms, shorter numbers first and then by text, so that
 // room 9 comes before room 10: every statement that orders rooms ends with it.

@@ -145,7 +145,8 @@ bool openSealed(const QByteArray &sealed, QByteArray &plain)
     const auto *in = reinterpret_cast<const unsigned char *>(sealed.constData());
     plain = QByteArray(sealed.size() - overhead, '\0');
     return crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), in + crypto_secretbox_NONCEBYTES,
-                                      quint64(sealed.size()) - crypto_secretbox_NONCEBYTES, in, key.bytes()) == 0;
+                                      quint64(sealed.size()) - crypto_secretbox_NONCEBYTES, in, key.bytes())
+        == 0;
 }
 
 #endif

@@ -72,9 +72,11 @@ QString badColour(bool greek, const QString &key, const QString &value)
 QString keyFileMissing(bool greek, const QString &path)
 {
     return greek ? QStringLiteral("Ο κωδικός της βάσης δεδομένων δεν μπορεί να ανοιχτεί: λείπει το αρχείο κλειδιού \"%1\". "
-                                  "Γράψτε τον κωδικό ξανά στο User.ini.").arg(path)
+                                  "Γράψτε τον κωδικό ξανά στο User.ini.")
+                       .arg(path)
                  : QStringLiteral("The database password cannot be opened: the key file \"%1\" is missing. "
-                                  "Enter the password again in User.ini.").arg(path);
+                                  "Enter the password again in User.ini.")
+                       .arg(path);
 }
 
 QString databaseCreated(bool greek)

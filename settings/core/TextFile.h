@@ -19,9 +19,9 @@ struct Line {
 
 struct Lines {
     QList<Line> lines;
-    QByteArray eol;      // the line end of new and changed lines: "\r\n" or "\n"
+    QByteArray eol;   // the line end of new and changed lines: "\r\n" or "\n"
     bool bom = false;
-    bool utf8 = true;    // new and changed lines are UTF-8 (else the code page)
+    bool utf8 = true;   // new and changed lines are UTF-8 (else the code page)
 };
 
 // The line end of a new file: the platform's own.

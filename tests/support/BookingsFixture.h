@@ -32,7 +32,8 @@ protected:
     void addRoom(const QString &number, int pax = 2)
     {
         db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, book_baby, double_bed, arrival, departure) "
-                     "VALUES (:n, :p, 0, 0, 0, 0, 0)", {{"n", number}, {"p", pax}});
+                     "VALUES (:n, :p, 0, 0, 0, 0, 0)",
+                     {{"n", number}, {"p", pax}});
     }
 
     void bookRoom(const QString &number, double arrival, double departure, int roomPax = 2, int pax = 2,
@@ -40,8 +41,7 @@ protected:
     {
         db().execute("INSERT INTO rooms (room_number, room_pax, book_pax, book_baby, double_bed, arrival, departure) "
                      "VALUES (:n, :rp, :p, :b, :d, :a, :dep)",
-                     {{"n", number}, {"rp", roomPax}, {"p", pax}, {"b", baby}, {"d", doubleBed},
-                      {"a", arrival}, {"dep", departure}});
+                     {{"n", number}, {"rp", roomPax}, {"p", pax}, {"b", baby}, {"d", doubleBed}, {"a", arrival}, {"dep", departure}});
     }
 
     void addCleaning(const QString &room, double day, int code, const QString &note = QString())
@@ -59,7 +59,8 @@ protected:
     {
         QStringList rows;
         QSqlQuery q = db().exec("SELECT cleaning_date, cleaning_action, cleaning_note FROM cleaning "
-                                "WHERE room_number = :r ORDER BY cleaning_date", {{"r", room}});
+                                "WHERE room_number = :r ORDER BY cleaning_date",
+                                {{"r", room}});
         while (q.next())
             rows << cleaningRow(q.value(0).toDouble() - today, q.value(1).toInt(), q.value(2).toString());
         return rows;

@@ -106,8 +106,16 @@ QString server()
     return QStringLiteral("127.0.0.1:") + QString::fromUtf8(f.readAll()).trimmed();
 }
 
-QString adminUser() { const QStringList l = adminLines(); return l.value(0); }
-QString adminPassword() { const QStringList l = adminLines(); return l.value(1); }
+QString adminUser()
+{
+    const QStringList l = adminLines();
+    return l.value(0);
+}
+QString adminPassword()
+{
+    const QStringList l = adminLines();
+    return l.value(1);
+}
 
 void createDatabase(const QString &name)
 {

@@ -23,17 +23,17 @@ public:
     int execDialog(QDialog &dialog) override;
     Progress &progress() override { return m_progress; }
 
-    std::deque<bool> yesNoAnswers;                 // empty: answers No
-    std::deque<std::optional<QString>> inputAnswers; // nullopt: Cancel; empty queue: Cancel
+    std::deque<bool> yesNoAnswers;                     // empty: answers No
+    std::deque<std::optional<QString>> inputAnswers;   // nullopt: Cancel; empty queue: Cancel
     // Called for each modal window in turn; returns its result. Empty queue: Rejected.
     std::deque<std::function<int(QDialog &)>> dialogHandlers;
 
-    QStringList messages;   // texts of showMessage
-    QStringList errors;     // texts of showError
-    QStringList questions;  // "caption|text" of askYesNo
-    std::vector<Kind> questionKinds;  // the kind of each question, in order
-    QStringList inputs;     // "caption|prompt|proposal" of inputQuery
-    QStringList dialogs;    // objectName of each modal window
+    QStringList messages;              // texts of showMessage
+    QStringList errors;                // texts of showError
+    QStringList questions;             // "caption|text" of askYesNo
+    std::vector<Kind> questionKinds;   // the kind of each question, in order
+    QStringList inputs;                // "caption|prompt|proposal" of inputQuery
+    QStringList dialogs;               // objectName of each modal window
     // Long work's progress: "text|steps" at its begin, each count it reports, "end".
     QStringList progressLog;
 
@@ -69,7 +69,7 @@ private:
 
 // The private MariaDB server that ctest starts for the run.
 namespace TestMariaDb {
-QString server();            // "127.0.0.1:port"
+QString server();   // "127.0.0.1:port"
 QString adminUser();
 QString adminPassword();
 // Drops and creates database `name` with the four tables and an account that may use it.
@@ -84,7 +84,10 @@ void openSqlite(Database &db, const QString &file = QStringLiteral("tersolins.db
 void writeSqliteIni(const QString &language = QStringLiteral("Greek"));
 
 // Runs the body once for each engine; used by TEST_P fixtures.
-enum class DbEngine { SQLite, MySQL };
+enum class DbEngine {
+    SQLite,
+    MySQL
+};
 std::string engineName(const ::testing::TestParamInfo<DbEngine> &info);
 
 class Tersolins;
