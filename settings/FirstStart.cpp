@@ -46,7 +46,7 @@ FirstStart::Outcome FirstStart::run(QWidget *owner)
 
     try {
         Globals::SaveLanguage();
-        IniFile ini(QLatin1String(Globals::SettingsFileName));
+        IniFile ini{QLatin1String(Globals::SettingsFileName)};
         ConnectionSettings::writeEngine(ini, Globals::Engine);
         connection.write(ini, Globals::Engine);
     } catch (const AppError &e) {
