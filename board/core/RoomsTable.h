@@ -7,6 +7,8 @@ class Database;
 
 // The statements on table rooms, one at a time on the given connection, each
 // with bound parameters. A room's booking is read and written as a TRoomData.
+// Callers whose texts differ only in blanks, brackets or parameter names keep
+// those texts as written, each through a method of its own.
 class RoomsTable {
 public:
     explicit RoomsTable(Database &db) : m_db(db) {}
@@ -24,12 +26,16 @@ public:
     QVector<Listed> listed();
     // The booking held by a room's row, named room; a room without a row reads as free.
     TRoomData find(const QString &room);
-    // The capacity of a room; 0 when there is no such room.
+    // The capacity of a room for the booking dialog; 0 when there is no such room.
     qint32 capacity(const QString &room);
     // True when at least one room is booked.
     bool anyBooked();
-    // The free rooms, in the natural order.
+    // The free rooms for the booking dialog, in the natural order.
     QStringList freeRooms();
+    // The free rooms for the room change dialog, in the natural order.
+    QStringList freeRoomsForChange();
+    // Every room for the history window, in the natural order.
+    QStringList historyRooms();
     // The booked rooms whose departure is on or before day, in the natural
     // order; a stay whose departure equals its arrival is never due. With lock
     // (inside a transaction) MySQL locks the rows read until the commit.
@@ -41,6 +47,10 @@ public:
     void changeStay(const TRoomData &room);
     // Marks a room free: no dates, its capacity as persons, no babies, no double bed.
     void free(const QString &room);
+    // The room change: frees room from, as free() does.
+    void freeForChange(const QString &from);
+    // The room change: writes stay's booking (its number aside) to room to, as book() does.
+    void bookForChange(const TRoomData &stay, const QString &to);
 
     // Adds a free room with capacity pax.
     void insert(const QString &number, qint32 pax);

@@ -11,12 +11,10 @@ void RoomChange::move(Database &db, const QString &from, const QString &to,
     inTransaction(db, [&] {
         RoomsTable rooms(db);
         CleaningTable cleaning(db);
-        rooms.free(from);
-        TRoomData moved = stay;
-        moved.RoomNumber = to;
-        rooms.book(moved);
+        rooms.freeForChange(from);
+        rooms.bookForChange(stay, to);
         cleaning.moveRoom(from, to);
-        cleaning.removeDay(to, today);
+        cleaning.removeChangeDay(to, today);
         if (today > stay.Arrival)
             cleaning.insertAction(to, today, ActionCode::RoomChange);
     });

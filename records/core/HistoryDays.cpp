@@ -89,8 +89,5 @@ QString HistoryDays::tooLongMessage()
 
 QStringList HistoryDays::roomNumbers(Database &db)
 {
-    QStringList rooms;
-    for (const TRoomData &r : RoomsTable(db).rows(Globals::OrderByRoom))
-        rooms << r.RoomNumber;
-    return rooms;
+    return RoomsTable(db).historyRooms();
 }
