@@ -41,10 +41,12 @@ const QString InsertRoom = QStringLiteral(
     "  (room_number, room_pax, book_pax, arrival, departure, book_baby, double_bed)\n"
     "VALUES\n"
     "  (:room_number, :room_pax, :book_pax, :arrival, :departure, :book_baby, :double_bed)");
+// The renumbering writes the number only: the editor's list may be older than
+// another desk's booking of the room, which must stay as it is.
 const QString UpdateRoom = QStringLiteral(
     "UPDATE rooms\n"
     "SET\n"
-    "  room_number = :room_number, arrival = :arrival, departure = :departure, room_pax = :room_pax, book_pax = :book_pax\n"
+    "  room_number = :room_number\n"
     "WHERE\n"
     "  room_number = :Old_room_number");
 const QString DeleteRoom = QStringLiteral("DELETE FROM rooms WHERE ( room_number = :room_number )");
@@ -182,9 +184,9 @@ void RoomsTable::insert(const QString &number, qint32 pax)
     m_db.execute(InsertRoom, {{"room_number", number}, {"arrival", 0.0}, {"departure", 0.0}, {"room_pax", pax}, {"book_pax", 0}, {"book_baby", 0}, {"double_bed", 0}});
 }
 
-void RoomsTable::renumber(const Listed &listed, const QString &number)
+void RoomsTable::renumber(const QString &old, const QString &number)
 {
-    m_db.execute(UpdateRoom, {{"room_number", number}, {"arrival", listed.room.Arrival}, {"departure", listed.room.Departure}, {"room_pax", listed.RoomPax}, {"book_pax", listed.room.BookPax}, {"Old_room_number", listed.room.RoomNumber}});
+    m_db.execute(UpdateRoom, {{"room_number", number}, {"Old_room_number", old}});
 }
 
 void RoomsTable::remove(const QString &number)

@@ -13,8 +13,7 @@ class RoomsTable {
 public:
     explicit RoomsTable(Database &db) : m_db(db) {}
 
-    // One room as the rooms editor lists it: its capacity besides its booking,
-    // which is written back unchanged when the room is renumbered.
+    // One room as the rooms editor lists it: its capacity besides its booking.
     struct Listed {
         TRoomData room;
         qint32 RoomPax = 0;
@@ -54,8 +53,8 @@ public:
 
     // Adds a free room with capacity pax.
     void insert(const QString &number, qint32 pax);
-    // Gives a listed room a new number, writing its other values back as listed.
-    void renumber(const Listed &listed, const QString &number);
+    // Gives room old a new number; its other columns stay as they are.
+    void renumber(const QString &old, const QString &number);
     void remove(const QString &number);
 
 private:
