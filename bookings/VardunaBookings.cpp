@@ -88,10 +88,13 @@ void TfrmCleaning::mnRoomChangeClick(QAction *)
     if (!to)
         return;
     // A failed move is rolled back and reported; the board still shows the unchanged data.
-    RoomChange::move(UniConn(), from, *to, stay, DateValue::today());
+    const bool moved = RoomChange::move(UniConn(), from, *to, stay, DateValue::today());
     LoadRooms();
     RefreshGrid();
     grid->select(col, row);
+    // Another desk booked the chosen room meanwhile: the board now shows its booking.
+    if (!moved)
+        Prompts::get().showMessage(BookingTexts::roomNoLongerFree(*to, Globals::IsGreek()));
 }
 
 void TfrmCleaning::mnDepartureClick(QAction *)

@@ -32,9 +32,11 @@ const QString FreeRoom = QStringLiteral(
 const QString FreeChangedRoom = QStringLiteral(
     "UPDATE rooms SET arrival = 0, departure = 0, book_pax = room_pax, book_baby = 0, double_bed = 0 "
     "WHERE room_number = :old_room_number");
+// It books the new room only while it is still free: another desk may have
+// booked it since the dialog listed it.
 const QString BookChangedRoom = QStringLiteral(
     "UPDATE rooms SET arrival = :arrival, departure = :departure, book_pax = :book_pax, book_baby = :book_baby, "
-    "double_bed = :double_bed WHERE room_number = :new_room_number");
+    "double_bed = :double_bed WHERE room_number = :new_room_number AND arrival = 0");
 
 const QString InsertRoom = QStringLiteral(
     "INSERT INTO rooms\n"
@@ -174,9 +176,10 @@ void RoomsTable::freeForChange(const QString &from)
     m_db.execute(FreeChangedRoom, {{"old_room_number", from}});
 }
 
-void RoomsTable::bookForChange(const TRoomData &stay, const QString &to)
+bool RoomsTable::bookForChange(const TRoomData &stay, const QString &to)
 {
-    m_db.execute(BookChangedRoom, {{"arrival", stay.Arrival}, {"departure", stay.Departure}, {"book_pax", stay.BookPax}, {"book_baby", stay.BookBaby}, {"double_bed", stay.DoubleBed ? 1 : 0}, {"new_room_number", to}});
+    // The stay's arrival is a day, never 0: a free room's row always changes.
+    return 1 == m_db.execute(BookChangedRoom, {{"arrival", stay.Arrival}, {"departure", stay.Departure}, {"book_pax", stay.BookPax}, {"book_baby", stay.BookBaby}, {"double_bed", stay.DoubleBed ? 1 : 0}, {"new_room_number", to}});
 }
 
 void RoomsTable::insert(const QString &number, qint32 pax)

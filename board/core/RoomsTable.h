@@ -48,8 +48,10 @@ public:
     void free(const QString &room);
     // The room change: frees room from, as free() does.
     void freeForChange(const QString &from);
-    // The room change: writes stay's booking (its number aside) to room to, as book() does.
-    void bookForChange(const TRoomData &stay, const QString &to);
+    // The room change: writes stay's booking (its number aside) to room to, as
+    // book() does, only while to is free; false (nothing written) when it is
+    // booked or gone.
+    bool bookForChange(const TRoomData &stay, const QString &to);
 
     // Adds a free room with capacity pax.
     void insert(const QString &number, qint32 pax);
