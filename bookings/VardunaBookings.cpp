@@ -10,6 +10,7 @@
 #include "Globals.h"
 #include "Prompts.h"
 #include "RoomChange.h"
+#include "RoomTable.h"
 #include "Rooms.h"
 
 #include <QAction>
@@ -87,23 +88,32 @@ void TfrmCleaning::mnRoomChangeClick(QAction *)
     if (!to)
         return;
     // A failed move is rolled back and reported; the board still shows the unchanged data.
-    RoomChange::move(UniConn(), from, *to, stay, DateValue::today());
+    const bool moved = RoomChange::move(UniConn(), from, *to, stay, DateValue::today());
     LoadRooms();
     RefreshGrid();
     grid->select(col, row);
+    // Another desk booked the chosen room meanwhile: the board now shows its booking.
+    if (!moved)
+        Prompts::get().showMessage(BookingTexts::roomNoLongerFree(*to, Globals::IsGreek()));
 }
 
 void TfrmCleaning::mnDepartureClick(QAction *)
 {
     const bool greek = Globals::IsGreek();
     const double today = DateValue::today();
-    const QVector<TRoomData> due = Departures::dueRooms(UniConn(), today);
-    if (due.isEmpty()) {
-        Prompts::get().showMessage(BookingTexts::noDepartures(greek));
+    const Departures::Due due = Departures::dueRooms(UniConn(), today);
+    if (due.rooms.isEmpty()) {
+        // Due rooms whose dates are no days are named, not processed.
+        Prompts::get().showMessage(due.unreadable.isEmpty()
+                                       ? BookingTexts::noDepartures(greek)
+                                       : RoomTable::unreadableDeparturesMessage(due.unreadable, greek));
         return;
     }
     if (!Prompts::get().askYesNo(BookingTexts::departuresCaption(greek),
-                                 BookingTexts::departuresQuestion(due.size(), Departures::roomList(due), greek)))
+                                 BookingTexts::departuresQuestion(due.rooms.size(), Departures::roomList(due.rooms), greek)))
         return;
-    changeThenRebuild(*this, [&] { Departures::process(UniConn(), today); });
+    Departures::Outcome outcome;
+    changeThenRebuild(*this, [&] { outcome = Departures::process(UniConn(), today); });
+    if (!outcome.unreadable.isEmpty())
+        Prompts::get().showMessage(RoomTable::unreadableDeparturesMessage(outcome.unreadable, greek));
 }

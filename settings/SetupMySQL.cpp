@@ -167,6 +167,11 @@ void TdlgSetupMySQL::btCreateClick()
         Prompts::get().showMessage(text(t.adminAccount));
         return;
     }
+    // Nor another administrator's account, on any host.
+    if (MySqlSetup::holdsWiderRights(UniBravenna, FUserName)) {
+        Prompts::get().showMessage(MySqlSetup::widerRightsMessage(FUserName, FEnglish));
+        return;
+    }
     if (!Prompts::get().askYesNo(text(t.askCaption), text(t.askText)))
         return;
 

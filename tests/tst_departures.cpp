@@ -2,6 +2,7 @@
 #include "BookingsFixture.h"
 #include "BookingTexts.h"
 #include "Departures.h"
+#include "RoomTable.h"
 #include "Transaction.h"
 
 #include <algorithm>
@@ -90,6 +91,59 @@ TEST_P(DeparturesTest, AFailureAtTheLastRoomLeavesEveryTableAsItWas)
     EXPECT_EQ(boardRooms().size(), 3);
 }
 
+// Due rooms whose dates are no days (text in the column on SQLite, day counts
+// that no date holds on both) are left as they are and named; the others are
+// processed.
+TEST_P(DeparturesTest, RoomsWithDatesNoDayCanHoldAreNamedAndTheOthersProcessed)
+{
+    bookRoom("9", today - 2, today);
+    addCleaning("9", today - 1, ActionCode::Cleaning);
+    QStringList bad{"B1", "B2"};
+    bookRoom("B1", 3e9, today);
+    bookRoom("B2", today - 2, -1e18);
+    if (engine() == DbEngine::SQLite) {
+        bad << "N1";
+        bookRoom("N1", today - 2, today);
+        db().execute("UPDATE rooms SET arrival = :a WHERE room_number = 'N1'", {{"a", QStringLiteral("NaN")}});
+    }
+    for (const QString &room : bad)
+        addCleaning(room, today - 1, ActionCode::Towels);
+    startProgram();
+    ASSERT_EQ(prompter.messages, QStringList{RoomTable::unreadableMessage(bad, true)});
+    QStringList badRows;
+    for (const QString &row : dumpAll())
+        if (row.contains(QRegularExpression("room_number=(B1|B2|N1) ")))
+            badRows << row;
+
+    prompter.yesNoAnswers = {true};
+    win->actionNamed("mnDeparture")->trigger();
+    EXPECT_EQ(prompter.questions, QStringList{"Αναχωρήσεις|Υπάρχουν 1 αναχωρήσεις\n\r9\n\rΝα προχωρήσω;"});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(prompter.messages.mid(1), QStringList{RoomTable::unreadableDeparturesMessage(bad, true)});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive WHERE room_number = '9'").toInt(), 3);
+    EXPECT_EQ(dump("departures"), QStringList{QStringLiteral("room_number=9 departure=%1").arg(today)});
+    QStringList badRowsAfter;
+    for (const QString &row : dumpAll())
+        if (row.contains(QRegularExpression("room_number=(B1|B2|N1) ")))
+            badRowsAfter << row;
+    EXPECT_EQ(badRowsAfter, badRows);
+
+    // With only those left due, they are named and nothing is asked.
+    win->actionNamed("mnDeparture")->trigger();
+    EXPECT_EQ(prompter.questions.size(), 1);
+    EXPECT_EQ(prompter.messages.mid(2), QStringList{RoomTable::unreadableDeparturesMessage(bad, true)});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive").toInt(), 3);
+}
+
+TEST(DepartureTexts, RoomsLeftForTheirDatesInBothLanguages)
+{
+    EXPECT_EQ(RoomTable::unreadableDeparturesMessage({"7", "Σουίτα"}, false),
+              QStringLiteral("Invalid arrival or departure date in room(s) :  7  Σουίτα\nThe room(s) were not checked out."));
+    EXPECT_EQ(RoomTable::unreadableDeparturesMessage({"7"}, true),
+              QStringLiteral("Μη έγκυρη ημερομηνία άφιξης ή αναχώρησης στο(α) δωμάτιο(α) :  7\n"
+                             "Η αναχώρηση του(ων) δωματίου(ων) δεν έγινε."));
+}
+
 TEST_P(DeparturesTest, twoDesksProcessingAtOnceArchiveEveryStayOnce)
 {
     const int rooms = 200;
@@ -125,7 +179,7 @@ TEST_P(DeparturesTest, twoDesksProcessingAtOnceArchiveEveryStayOnce)
             std::this_thread::yield();
         try {
             if (desks[i].error.empty())
-                desks[i].processed = Departures::process(desk, today);
+                desks[i].processed = Departures::process(desk, today).processed;
         } catch (const std::exception &e) {
             desks[i].error = e.what();
         }

@@ -1,6 +1,7 @@
 #include "ActionCode.h"
 #include "BookingsFixture.h"
 #include "BatchInsert.h"
+#include "RoomTable.h"
 #include "TableExchange.h"
 #include "Transaction.h"
 
@@ -128,6 +129,16 @@ protected:
     void exportFiles()
     {
         win->actionNamed("mnFileExport")->trigger();
+    }
+
+    // An export that stops with the error alone and writes no file.
+    void expectExportRefused(const QString &error)
+    {
+        prompter.errors.clear();
+        exportFiles();
+        EXPECT_EQ(prompter.errors, QStringList{error});
+        for (const char *name : FileNames)
+            EXPECT_FALSE(QFile::exists(name)) << name;
     }
 
     void importFiles(bool answer = true, const char *item = "mnImportFile")
@@ -344,17 +355,48 @@ TEST_P(Exchange, DateThatCannotReadBackStopsTheExport)
         SCOPED_TRACE(c.shown);
         db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('101', :a, :d)",
                      {{"a", ActionCode::Towels}, {"d", c.day}});
-        prompter.errors.clear();
-        exportFiles();
-        EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Η ημερομηνία %1 του πίνακα archive δεν γράφεται στη "
-                                                              "σύντομη μορφή ημερομηνίας του συστήματος ώστε να "
-                                                              "διαβάζεται ξανά ίδια. Δεν έγινε η εξαγωγή.")
-                                                   .arg(QLatin1String(c.shown))});
+        expectExportRefused(QStringLiteral("Η ημερομηνία %1 του δωματίου 101 στον πίνακα archive δεν γράφεται στη "
+                                           "σύντομη μορφή ημερομηνίας του συστήματος ώστε να "
+                                           "διαβάζεται ξανά ίδια. Δεν έγινε η εξαγωγή.")
+                                .arg(QLatin1String(c.shown)));
         EXPECT_TRUE(prompter.messages.isEmpty());
-        for (const char *name : FileNames)
-            EXPECT_FALSE(QFile::exists(name)) << name;
         db().execute("DELETE FROM archive WHERE cleaning_date = :d", {{"d", c.day}});
     }
+}
+
+// A free room with a date that no day holds (text in the column on SQLite, a
+// day count on both) is named at start like a booked one, and the export that
+// it stops names it.
+TEST_P(Exchange, AFreeRoomWithADateNoDayCanHoldIsNamedAtStartAndByTheExport)
+{
+    prepareDatabase("English");
+    addRoom("9");
+    addRoom("Φ1");
+    struct Case {
+        QVariant arrival;
+        QVariant departure;
+        const char *shown;
+    };
+    QVector<Case> cases{{0.0, 3e9, "3000000000"}};
+    if (engine() == DbEngine::SQLite)
+        cases << Case{QStringLiteral("NaN"), 0.0, "nan"} << Case{0.0, QStringLiteral("NaN"), "nan"};
+    bool first = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arrival.toString().toStdString() + " " + c.departure.toString().toStdString());
+        db().execute("UPDATE rooms SET arrival = :a, departure = :d WHERE room_number = :n",
+                     {{"a", c.arrival}, {"d", c.departure}, {"n", QStringLiteral("Φ1")}});
+        if (first)
+            startProgram();
+        else
+            win->actionNamed("mnSortByRoom")->trigger();   // a new load names the room again only when it changed
+        first = false;
+        expectExportRefused(QStringLiteral("The date %1 of room Φ1 in table rooms cannot be written in the "
+                                           "system's short date format so that it reads back the same. "
+                                           "The files were not exported.")
+                                .arg(QLatin1String(c.shown)));
+    }
+    EXPECT_EQ(prompter.messages, QStringList{RoomTable::unreadableMessage({QStringLiteral("Φ1")}, false)});
+    EXPECT_EQ(win->rooms().unreadable(), QStringList{QStringLiteral("Φ1")});
 }
 
 // The export's files on a disk that fills up half-way: the old files stay as

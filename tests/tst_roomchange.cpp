@@ -1,5 +1,6 @@
 #include "ActionCode.h"
 #include "BookingsFixture.h"
+#include "BookingTexts.h"
 #include "ChangeRoomNumber.h"
 
 #include <QLabel>
@@ -150,6 +151,48 @@ TEST_P(RoomChangeTest, AFailureInTheMoveLeavesEveryTableAsItWas)
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].contains("planned failure")) << prompter.errors[0].toStdString();
     EXPECT_EQ(boardRooms(), QStringList{"12"});
+}
+
+// Another desk books the chosen room while the dialog is open: its booking
+// stays, the stay stays where it was, and the change says why.
+TEST_P(RoomChangeTest, ARoomBookedByAnotherDeskMeanwhileIsNotTakenOver)
+{
+    addRoom("30");
+    bookRoom("12", today - 1, today + 3);
+    addCleaning("12", today, ActionCode::Towels);
+    startProgram();
+    selectCell("12", today);
+    QStringList before;
+    prompter.dialogHandlers.push_back([&](QDialog &d) {
+        choose(child<QComboBox>(d, "dblupRooms"), "30");
+        // The other desk, on a connection of its own, after the list was read.
+        db().execute("UPDATE rooms SET arrival = :a, departure = :d, book_pax = 1 WHERE room_number = '30'",
+                     {{"a", today}, {"d", today + 5}});
+        before = dumpAll();
+        child<QPushButton>(d, "btnOK")->click();
+        return d.result();
+    });
+    win->actionNamed("mnRoomChange")->trigger();
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_EQ(dump("rooms").filter("room_number=30 "),
+              QStringList{QStringLiteral("room_number=30 room_pax=2 book_pax=1 book_baby=0 double_bed=0 arrival=%1 departure=%2")
+                              .arg(today)
+                              .arg(today + 5)});
+    EXPECT_EQ(cleaningOf("12"), QStringList{cleaningRow(0, ActionCode::Towels)});
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Το δωμάτιο 30 δεν είναι πια ελεύθερο. Η αλλαγή δωματίου δεν έγινε.")});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    // The board shows both bookings as the database holds them.
+    QStringList shown = boardRooms();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"12", "30"}));
+}
+
+TEST(RoomChangeTexts, NoLongerFreeInBothLanguages)
+{
+    EXPECT_EQ(BookingTexts::roomNoLongerFree("Σ1", false), QStringLiteral("Room Σ1 is no longer free. The room was not changed."));
+    EXPECT_EQ(BookingTexts::roomNoLongerFree("7", true),
+              QStringLiteral("Το δωμάτιο 7 δεν είναι πια ελεύθερο. Η αλλαγή δωματίου δεν έγινε."));
 }
 
 TEST_P(RoomChangeTest, LabelsInTheLanguageOfStartUp)

@@ -161,6 +161,29 @@ TEST_P(RoomsEditor, RenumberingCarriesTheActionsButNotTheHistory)
     EXPECT_EQ(cleaningOf("15").size(), 2);
 }
 
+// The editor's list was read while room 9 was free; another desk books it
+// before it is renumbered: the booking keeps its dates and persons.
+TEST_P(RoomsEditor, RenumberingFromAnOlderListKeepsAnotherDesksBooking)
+{
+    addRoom("9", 3);
+    addRoom("12");
+    startProgram();
+    bool edited = false;
+    inEditor([&](QDialog &d) {
+        // The other desk, on a connection of its own, after the list was read.
+        db().execute("UPDATE rooms SET arrival = :a, departure = :d, book_pax = 2, book_baby = 1, double_bed = 1 "
+                     "WHERE room_number = '9'",
+                     {{"a", today}, {"d", today + 4}});
+        BoardCells::addRow(db(), "9", today + 1, ActionCode::Towels, QString());
+        edited = editNumber(d, 0, "19");
+    });
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(dump("rooms"), (QStringList{"room_number=12 room_pax=2 book_pax=0 book_baby=0 double_bed=0 arrival=0 departure=0", QStringLiteral("room_number=19 room_pax=3 book_pax=2 book_baby=1 double_bed=1 arrival=%1 departure=%2").arg(today).arg(today + 4)}));
+    EXPECT_EQ(cleaningOf("19"), QStringList{cleaningRow(1, ActionCode::Towels)});
+    EXPECT_EQ(boardRooms(), QStringList{"19"});
+}
+
 TEST_P(RoomsEditor, RenumberingToATakenNumberIsRefusedAndChangesNothing)
 {
     addRoom("9");

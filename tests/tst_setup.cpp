@@ -281,6 +281,28 @@ protected:
     {
         admin.executeRaw(QStringLiteral("DROP USER IF EXISTS '") + Account + QStringLiteral("'@'%'"));
         admin.executeRaw(QStringLiteral("DROP DATABASE IF EXISTS ") + DbName);
+        for (const char *sql : {"DROP USER IF EXISTS 'tstsetup_boss'@'%', 'tstsetup_local'@'localhost', "
+                                "'tstsetup_monitor'@'%', 'tstsetup_two'@'%', 'tstsetup_table'@'%', 'tstsetup_wild'@'%', "
+                                "'tstsetup_roled'@'%'",
+                                "DROP ROLE IF EXISTS tstsetup_role", "DROP DATABASE IF EXISTS tstsetup_other"})
+            admin.executeRaw(QLatin1String(sql));
+    }
+    // SHOW GRANTS of an account, "'name'@'host'".
+    QStringList grantsOf(const QString &who)
+    {
+        QStringList lines;
+        QSqlQuery q = admin.exec(QStringLiteral("SHOW GRANTS FOR ") + who);
+        while (q.next())
+            lines << q.value(0).toString();
+        return lines;
+    }
+    QStringList databases()
+    {
+        QStringList names;
+        QSqlQuery q = admin.exec(QStringLiteral("SHOW DATABASES"));
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
     }
     bool accountExists()
     {
@@ -302,6 +324,23 @@ protected:
         edit(dlg, "edUsername")->setText(account);
         edit(dlg, "edPassword")->setText(password);
         edit(dlg, "edDatabase")->setText(database);
+    }
+    // The dialog refuses the values with the message alone and stays connected;
+    // the set-up itself refuses them too.
+    void expectRefused(const QString &account, const QString &database, bool english, const QString &message)
+    {
+        prompter.messages.clear();
+        TdlgSetupMySQL dlg;
+        dlg.FEnglish = english;
+        connectAsAdmin(dlg);
+        fill(dlg, account, QStringLiteral("pw_1"), database);
+        prompter.yesNoAnswers = {true};
+        dlg.btCreateClick();
+        EXPECT_EQ(prompter.messages, QStringList{message});
+        EXPECT_TRUE(prompter.questions.isEmpty());
+        expectConnectedState(dlg);
+        EXPECT_THROW(MySqlSetup::create(admin, account, QStringLiteral("pw_1"), database, QStringLiteral("tersolins.sql")),
+                     AppError);
     }
     void expectConnectedState(TdlgSetupMySQL &dlg)
     {
@@ -405,6 +444,77 @@ TEST_F(SetupMySqlTest, aRefusedNameLeavesItConnectedAndACorrectedOneRunsEverythi
     EXPECT_EQ(prompter.questions, (QStringList{QStringLiteral("WARNING!!!|Database exist. Continue?")}));
     EXPECT_TRUE(dlg.FCreated);
     EXPECT_TRUE(accountExists());
+}
+
+// Accounts that the set-up must not drop and recreate: another administrator
+// (on any host) and accounts whose rights reach more than one database.
+TEST_F(SetupMySqlTest, anAccountWithRightsBeyondOneDatabaseIsRefusedAndKeepsThem)
+{
+    for (const char *sql : {"CREATE DATABASE tstsetup_other", "CREATE TABLE tstsetup_other.guests (name VARCHAR(20))",
+                            "CREATE ROLE tstsetup_role", "GRANT ALL PRIVILEGES ON tstsetup_other.* TO tstsetup_role"})
+        admin.executeRaw(QLatin1String(sql));
+    struct Case {
+        const char *account;
+        const char *host;
+        std::vector<const char *> grants;
+        bool english;
+    };
+    const Case cases[] = {
+        {"tstsetup_boss", "%", {"GRANT ALL PRIVILEGES ON *.* TO %1 WITH GRANT OPTION"}, true},
+        {"tstsetup_local", "localhost", {"GRANT ALL PRIVILEGES ON *.* TO %1 WITH GRANT OPTION"}, false},
+        {"tstsetup_monitor", "%", {"GRANT SLAVE MONITOR ON *.* TO %1"}, true},
+        {"tstsetup_two", "%", {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1", "GRANT SELECT ON tstsetup_other.* TO %1"}, false},
+        {"tstsetup_table", "%", {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1", "GRANT SELECT ON tstsetup_other.guests TO %1"}, true},
+        {"tstsetup_wild", "%", {"GRANT ALL PRIVILEGES ON `tstsetup%`.* TO %1"}, false},
+        {"tstsetup_roled", "%", {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1", "GRANT tstsetup_role TO %1"}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.account);
+        const QString name = QLatin1String(c.account);
+        const QString who = QStringLiteral("'%1'@'%2'").arg(name, QLatin1String(c.host));
+        admin.executeRaw(QStringLiteral("CREATE USER %1 IDENTIFIED BY 'boss_pw'").arg(who));
+        for (const char *grant : c.grants)
+            admin.executeRaw(QString::fromUtf8(grant).arg(who));
+        const QStringList before = grantsOf(who);
+
+        expectRefused(name, DbName, c.english, MySqlSetup::widerRightsMessage(name, c.english));
+        EXPECT_EQ(grantsOf(who), before);
+        EXPECT_FALSE(databases().contains(DbName));
+    }
+
+    // The administrator still logs in with its own password and keeps its rights.
+    Database boss(QStringLiteral("tst-setup-boss"));
+    boss.open(QStringLiteral("MySQL"), TestMariaDb::server(), QStringLiteral("tstsetup_boss"), QStringLiteral("boss_pw"), QString());
+    boss.executeRaw(QStringLiteral("CREATE DATABASE tstsetup_byboss"));
+    boss.executeRaw(QStringLiteral("DROP DATABASE tstsetup_byboss"));
+
+    EXPECT_EQ(MySqlSetup::widerRightsMessage(QStringLiteral("boss"), true),
+              QStringLiteral("The account boss already exists with rights beyond one database (an administrator's account). "
+                             "The set-up would replace it. Choose another name."));
+    EXPECT_EQ(MySqlSetup::widerRightsMessage(QStringLiteral("boss"), false),
+              QStringLiteral("Ο λογαριασμός boss υπάρχει ήδη με δικαιώματα πέρα από μία βάση δεδομένων (λογαριασμός "
+                             "διαχειριστή). Η δημιουργία θα τον αντικαθιστούσε. Διαλέξτε άλλο όνομα."));
+}
+
+// The program's own account, with rights on its one database, may be set up
+// again: with a new password, and for another database.
+TEST_F(SetupMySqlTest, theProgramsOwnAccountCanBeSetUpAgain)
+{
+    for (const char *password : {"first_1", "second_2"}) {
+        SCOPED_TRACE(password);
+        TdlgSetupMySQL dlg;
+        connectAsAdmin(dlg);
+        fill(dlg, Account, QLatin1String(password), DbName);
+        prompter.yesNoAnswers = {true};
+        dlg.btCreateClick();
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+        ASSERT_TRUE(dlg.FCreated);
+    }
+    MySqlSetup::create(admin, Account, QStringLiteral("third_3"), QStringLiteral("tstsetup_other"), QStringLiteral("tersolins.sql"));
+    Database own(QStringLiteral("tst-setup-own"));
+    own.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("third_3"), QStringLiteral("tstsetup_other"));
+    EXPECT_EQ(own.execute(QStringLiteral("INSERT INTO rooms (room_number, room_pax) VALUES (:room, 2)"), {{"room", QStringLiteral("101")}}),
+              1);
 }
 
 TEST_F(SetupMySqlTest, answeringNoChangesNothing)
@@ -522,14 +632,6 @@ protected:
         delete server;
         server = nullptr;
     }
-    QStringList databases()
-    {
-        QStringList names;
-        QSqlQuery q = admin.exec(QStringLiteral("SHOW DATABASES"));
-        while (q.next())
-            names << q.value(0).toString();
-        return names;
-    }
 
     static PrivateMariaDb *server;
 };
@@ -554,20 +656,9 @@ TEST_F(SetupOwnServerTest, theServersOwnDatabasesAreRefusedBeforeAnythingRuns)
          "Η βάση δεδομένων performance_schema ανήκει στον ίδιο τον διακομιστή MySQL. Διαλέξτε άλλο όνομα."},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const QString name = QString::fromUtf8(c.name);
-        prompter.messages.clear();
-        TdlgSetupMySQL dlg;
-        dlg.FEnglish = c.english;
-        connectAsAdmin(dlg);
-        fill(dlg, Account, QStringLiteral("pw_1"), name);
-        prompter.yesNoAnswers = {true};
-        dlg.btCreateClick();
-        EXPECT_EQ(prompter.messages, QStringList{QString::fromUtf8(c.message)});
-        EXPECT_TRUE(prompter.questions.isEmpty()) << c.name;
-        expectConnectedState(dlg);
-        EXPECT_THROW(MySqlSetup::create(admin, Account, QStringLiteral("pw_1"), name, QStringLiteral("tersolins.sql")),
-                     AppError)
-            << c.name;
+        expectRefused(Account, name, c.english, QString::fromUtf8(c.message));
         EXPECT_FALSE(accountExists()) << c.name;
     }
     EXPECT_EQ(databases(), before);

@@ -8,16 +8,38 @@ bool RoomTable::isBoardDay(double value)
     return value >= 0 && value <= lastDay;   // false for NaN too
 }
 
-QString RoomTable::unreadableMessage(const QStringList &rooms, bool greek)
+bool RoomTable::hasReadableDates(const TRoomData &room)
+{
+    return isBoardDay(room.Arrival) && isBoardDay(room.Departure);
+}
+
+namespace {
+
+// The first line of the reports on rooms with such dates, the rooms named.
+QString invalidDatesLine(const QStringList &rooms, bool greek)
 {
     QString list;
     for (const QString &room : rooms)
         list += QStringLiteral("  ") + room;
-    if (greek)
-        return QStringLiteral("Μη έγκυρη ημερομηνία άφιξης ή αναχώρησης στο(α) δωμάτιο(α) :") + list
-            + QStringLiteral("\nΤο(α) δωμάτιο(α) δεν εμφανίζεται(ονται) στον πίνακα.");
-    return QStringLiteral("Invalid arrival or departure date in room(s) :") + list
-        + QStringLiteral("\nThe room(s) are left off the board.");
+    return (greek ? QStringLiteral("Μη έγκυρη ημερομηνία άφιξης ή αναχώρησης στο(α) δωμάτιο(α) :")
+                  : QStringLiteral("Invalid arrival or departure date in room(s) :"))
+        + list;
+}
+
+}
+
+QString RoomTable::unreadableMessage(const QStringList &rooms, bool greek)
+{
+    return invalidDatesLine(rooms, greek)
+        + (greek ? QStringLiteral("\nΤο(α) δωμάτιο(α) δεν εμφανίζεται(ονται) στον πίνακα.")
+                 : QStringLiteral("\nThe room(s) are left off the board."));
+}
+
+QString RoomTable::unreadableDeparturesMessage(const QStringList &rooms, bool greek)
+{
+    return invalidDatesLine(rooms, greek)
+        + (greek ? QStringLiteral("\nΗ αναχώρηση του(ων) δωματίου(ων) δεν έγινε.")
+                 : QStringLiteral("\nThe room(s) were not checked out."));
 }
 
 void RoomTable::load(Database &db, const QString &orderBy)
@@ -28,8 +50,9 @@ void RoomTable::load(Database &db, const QString &orderBy)
     double last = 0;
     for (TRoomData &r : RoomsTable(db).rows(orderBy)) {
         // A day count that no date can hold would make a board of billions of
-        // days; the room is left out so that the rest can still be worked on.
-        if (r.Arrival != 0 && !(isBoardDay(r.Arrival) && isBoardDay(r.Departure))) {
+        // days, and a free room's one stops every export; the room is left out
+        // and named so that the rest can still be worked on.
+        if (!hasReadableDates(r)) {
             unreadable << r.RoomNumber;
             continue;
         }

@@ -10,8 +10,8 @@ class Database;
 class RoomTable {
 public:
     // Reads every row of rooms ordered by orderBy (one of the Globals sort
-    // clauses). A booked room whose arrival or departure is no day count of a
-    // date the program handles is left out and named in unreadable().
+    // clauses). A room whose arrival or departure is no day count of a date the
+    // program handles, booked or free, is left out and named in unreadable().
     void load(Database &db, const QString &orderBy);
 
     int count() const { return m_rooms.size(); }
@@ -33,8 +33,13 @@ public:
     // 30/12/1899 (day 0) to 31/12/2999, which also covers every day the booking
     // dialog offers.
     static bool isBoardDay(double value);
+    // Whether both dates of a room are board days (a free room's 0 is one).
+    static bool hasReadableDates(const TRoomData &room);
     // The report of the rooms left out, in the language.
     static QString unreadableMessage(const QStringList &rooms, bool greek);
+    // The report of the due rooms that the departure processing left as they
+    // are for such a date, in the language.
+    static QString unreadableDeparturesMessage(const QStringList &rooms, bool greek);
 
 private:
     QVector<TRoomData> m_rooms;

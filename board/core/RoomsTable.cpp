@@ -32,19 +32,23 @@ const QString FreeRoom = QStringLiteral(
 const QString FreeChangedRoom = QStringLiteral(
     "UPDATE rooms SET arrival = 0, departure = 0, book_pax = room_pax, book_baby = 0, double_bed = 0 "
     "WHERE room_number = :old_room_number");
+// It books the new room only while it is still free: another desk may have
+// booked it since the dialog listed it.
 const QString BookChangedRoom = QStringLiteral(
     "UPDATE rooms SET arrival = :arrival, departure = :departure, book_pax = :book_pax, book_baby = :book_baby, "
-    "double_bed = :double_bed WHERE room_number = :new_room_number");
+    "double_bed = :double_bed WHERE room_number = :new_room_number AND arrival = 0");
 
 const QString InsertRoom = QStringLiteral(
     "INSERT INTO rooms\n"
     "  (room_number, room_pax, book_pax, arrival, departure, book_baby, double_bed)\n"
     "VALUES\n"
     "  (:room_number, :room_pax, :book_pax, :arrival, :departure, :book_baby, :double_bed)");
+// The renumbering writes the number only: the editor's list may be older than
+// another desk's booking of the room, which must stay as it is.
 const QString UpdateRoom = QStringLiteral(
     "UPDATE rooms\n"
     "SET\n"
-    "  room_number = :room_number, arrival = :arrival, departure = :departure, room_pax = :room_pax, book_pax = :book_pax\n"
+    "  room_number = :room_number\n"
     "WHERE\n"
     "  room_number = :Old_room_number");
 const QString DeleteRoom = QStringLiteral("DELETE FROM rooms WHERE ( room_number = :room_number )");
@@ -172,9 +176,10 @@ void RoomsTable::freeForChange(const QString &from)
     m_db.execute(FreeChangedRoom, {{"old_room_number", from}});
 }
 
-void RoomsTable::bookForChange(const TRoomData &stay, const QString &to)
+bool RoomsTable::bookForChange(const TRoomData &stay, const QString &to)
 {
-    m_db.execute(BookChangedRoom, {{"arrival", stay.Arrival}, {"departure", stay.Departure}, {"book_pax", stay.BookPax}, {"book_baby", stay.BookBaby}, {"double_bed", stay.DoubleBed ? 1 : 0}, {"new_room_number", to}});
+    // The stay's arrival is a day, never 0: a free room's row always changes.
+    return 1 == m_db.execute(BookChangedRoom, {{"arrival", stay.Arrival}, {"departure", stay.Departure}, {"book_pax", stay.BookPax}, {"book_baby", stay.BookBaby}, {"double_bed", stay.DoubleBed ? 1 : 0}, {"new_room_number", to}});
 }
 
 void RoomsTable::insert(const QString &number, qint32 pax)
@@ -182,9 +187,9 @@ void RoomsTable::insert(const QString &number, qint32 pax)
     m_db.execute(InsertRoom, {{"room_number", number}, {"arrival", 0.0}, {"departure", 0.0}, {"room_pax", pax}, {"book_pax", 0}, {"book_baby", 0}, {"double_bed", 0}});
 }
 
-void RoomsTable::renumber(const Listed &listed, const QString &number)
+void RoomsTable::renumber(const QString &old, const QString &number)
 {
-    m_db.execute(UpdateRoom, {{"room_number", number}, {"arrival", listed.room.Arrival}, {"departure", listed.room.Departure}, {"room_pax", listed.RoomPax}, {"book_pax", listed.room.BookPax}, {"Old_room_number", listed.room.RoomNumber}});
+    m_db.execute(UpdateRoom, {{"room_number", number}, {"Old_room_number", old}});
 }
 
 void RoomsTable::remove(const QString &number)

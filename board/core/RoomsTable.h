@@ -13,8 +13,7 @@ class RoomsTable {
 public:
     explicit RoomsTable(Database &db) : m_db(db) {}
 
-    // One room as the rooms editor lists it: its capacity besides its booking,
-    // which is written back unchanged when the room is renumbered.
+    // One room as the rooms editor lists it: its capacity besides its booking.
     struct Listed {
         TRoomData room;
         qint32 RoomPax = 0;
@@ -49,13 +48,15 @@ public:
     void free(const QString &room);
     // The room change: frees room from, as free() does.
     void freeForChange(const QString &from);
-    // The room change: writes stay's booking (its number aside) to room to, as book() does.
-    void bookForChange(const TRoomData &stay, const QString &to);
+    // The room change: writes stay's booking (its number aside) to room to, as
+    // book() does, only while to is free; false (nothing written) when it is
+    // booked or gone.
+    bool bookForChange(const TRoomData &stay, const QString &to);
 
     // Adds a free room with capacity pax.
     void insert(const QString &number, qint32 pax);
-    // Gives a listed room a new number, writing its other values back as listed.
-    void renumber(const Listed &listed, const QString &number);
+    // Gives room old a new number; its other columns stay as they are.
+    void renumber(const QString &old, const QString &number);
     void remove(const QString &number);
 
 private:

@@ -39,6 +39,13 @@ QString noMoreRooms(bool greek)
 QString fromRoomLabel(bool greek) { return pick(greek, "Από δωμάτιο", "From room"); }
 QString toRoomLabel(bool greek) { return pick(greek, "Σέ δωμάτιο", "To room"); }
 
+QString roomNoLongerFree(const QString &room, bool greek)
+{
+    return pick(greek, "Το δωμάτιο %1 δεν είναι πια ελεύθερο. Η αλλαγή δωματίου δεν έγινε.",
+                "Room %1 is no longer free. The room was not changed.")
+        .arg(room);
+}
+
 QString cancelCaption(bool greek) { return pick(greek, "Μή αναστρέψιμη λειτουργία", "Non reversible function"); }
 QString cancelQuestion(bool greek) { return pick(greek, "Θέλετε να γίνει ακύρωση της άφιξης;", "Cancel booking?"); }
 

@@ -22,6 +22,8 @@ QString noMoreRooms(bool greek);
 // Room-change dialog.
 QString fromRoomLabel(bool greek);
 QString toRoomLabel(bool greek);
+// The room chosen was booked by another desk before the change was written.
+QString roomNoLongerFree(const QString &room, bool greek);
 
 // Cancelling a booking.
 QString cancelCaption(bool greek);

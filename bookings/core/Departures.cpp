@@ -2,6 +2,7 @@
 #include "ActionCode.h"
 #include "CleaningTable.h"
 #include "Database.h"
+#include "RoomTable.h"
 #include "RoomsTable.h"
 #include "Transaction.h"
 
@@ -20,11 +21,25 @@ const QString InsertDeparture = QStringLiteral(
 const QString DeparturesOn = QStringLiteral("SELECT room_number FROM departures WHERE departure = :today");
 const QString PurgeDepartures = QStringLiteral("DELETE FROM departures WHERE departure < :departure");
 
+// The rows read as due, split into the rooms to process and the rooms whose
+// dates are no days: those would write no day (or a NULL) into the history.
+Departures::Due split(const QVector<TRoomData> &rows)
+{
+    Departures::Due due;
+    for (const TRoomData &d : rows) {
+        if (RoomTable::hasReadableDates(d))
+            due.rooms.push_back(d);
+        else
+            due.unreadable << d.RoomNumber;
+    }
+    return due;
 }
 
-QVector<TRoomData> Departures::dueRooms(Database &db, double today)
+}
+
+Departures::Due Departures::dueRooms(Database &db, double today)
 {
-    return RoomsTable(db).due(today, false);
+    return split(RoomsTable(db).due(today, false));
 }
 
 QString Departures::roomList(const QVector<TRoomData> &rooms)
@@ -35,9 +50,9 @@ QString Departures::roomList(const QVector<TRoomData> &rooms)
     return numbers.join(QStringLiteral(", "));
 }
 
-int Departures::process(Database &db, double today)
+Departures::Outcome Departures::process(Database &db, double today)
 {
-    int processed = 0;
+    Outcome outcome;
     // Two desks processing at once: the second one waits here for the first
     // one's commit and then finds only what is still due, so that no stay is
     // archived twice.
@@ -45,8 +60,8 @@ int Departures::process(Database &db, double today)
         RoomsTable rooms(db);
         CleaningTable cleaning(db);
         // The rooms due now, read inside the transaction; the reading ends before the first change.
-        const QVector<TRoomData> due = rooms.due(today, true);
-        for (const TRoomData &d : due) {
+        const Due due = split(rooms.due(today, true));
+        for (const TRoomData &d : due.rooms) {
             db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Arrival}, {"cleaning_action", ActionCode::Arrival}});
             db.execute(CopyToArchive, {{"room_number", d.RoomNumber}});
             db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Departure}, {"cleaning_action", ActionCode::Departure}});
@@ -54,9 +69,9 @@ int Departures::process(Database &db, double today)
             rooms.free(d.RoomNumber);
             db.execute(InsertDeparture, {{"room_number", d.RoomNumber}, {"departure", d.Departure}});
         }
-        processed = due.size();
+        outcome = {int(due.rooms.size()), due.unreadable};
     });
-    return processed;
+    return outcome;
 }
 
 void Departures::purgeBefore(Database &db, double day)

@@ -13,16 +13,27 @@ class Departures {
 public:
     // The booked rooms whose departure is today or earlier, shorter numbers
     // first, then by text. A stay whose departure equals its arrival is never due.
-    static QVector<TRoomData> dueRooms(Database &db, double today);
+    // A due room with a date that is no day (RoomTable::hasReadableDates) is
+    // not processed: it is named in unreadable and stays as it is.
+    struct Due {
+        QVector<TRoomData> rooms;
+        QStringList unreadable;
+    };
+    static Due dueRooms(Database &db, double today);
 
     // "9, 10, 101": the room numbers in the order given.
     static QString roomList(const QVector<TRoomData> &rooms);
 
     // Processes every room due on today in one transaction (all or none);
-    // returns how many were processed. The due rooms are locked for the
-    // transaction: a second desk processing at the same time waits, then finds
-    // only the rooms that are still due (none, when the first took them all).
-    static int process(Database &db, double today);
+    // returns the rooms processed and those left for their dates. The due rooms
+    // are locked for the transaction: a second desk processing at the same time
+    // waits, then finds only the rooms that are still due (none, when the first
+    // took them all).
+    struct Outcome {
+        int processed = 0;
+        QStringList unreadable;
+    };
+    static Outcome process(Database &db, double today);
 
     // The rooms whose departure was recorded on day.
     static QStringList roomsOn(Database &db, double day);

@@ -5,17 +5,28 @@
 #include "RoomsTable.h"
 #include "Transaction.h"
 
-void RoomChange::move(Database &db, const QString &from, const QString &to,
+namespace {
+// Ends the transaction of a move whose new room is taken: it is rolled back.
+struct RoomTaken {};
+}
+
+bool RoomChange::move(Database &db, const QString &from, const QString &to,
                       const TRoomData &stay, double today)
 {
-    inTransaction(db, [&] {
-        RoomsTable rooms(db);
-        CleaningTable cleaning(db);
-        rooms.freeForChange(from);
-        rooms.bookForChange(stay, to);
-        cleaning.moveRoom(from, to);
-        cleaning.removeChangeDay(to, today);
-        if (today > stay.Arrival)
-            cleaning.insertAction(to, today, ActionCode::RoomChange);
-    });
+    try {
+        inTransaction(db, [&] {
+            RoomsTable rooms(db);
+            CleaningTable cleaning(db);
+            rooms.freeForChange(from);
+            if (!rooms.bookForChange(stay, to))
+                throw RoomTaken{};
+            cleaning.moveRoom(from, to);
+            cleaning.removeChangeDay(to, today);
+            if (today > stay.Arrival)
+                cleaning.insertAction(to, today, ActionCode::RoomChange);
+        });
+    } catch (const RoomTaken &) {
+        return false;
+    }
+    return true;
 }

@@ -36,7 +36,7 @@ bool RoomsStore::renumberRoom(Database &db, const Room &room, const QString &typ
     // The room's actions and notes follow it to its new number, so that the next
     // board build does not take them for the rows of a vanished room.
     inTransaction(db, [&] {
-        RoomsTable(db).renumber(room, number);
+        RoomsTable(db).renumber(old, number);
         CleaningTable(db).moveRoom(old, number);
     });
     return true;

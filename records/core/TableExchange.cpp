@@ -50,24 +50,25 @@ bool readDate(const QString &field, const QString &dayZero, double &value)
 // calendar day away from counts that no date can hold.
 const double LargestDayCount = 3e6;
 
-QString unwritableDateMessage(double value, const char *table)
+// The message names the row's room (every table's first field).
+QString unwritableDateMessage(double value, const char *table, const QVariant &room)
 {
     const bool calendarDay = std::isfinite(value) && std::abs(value) < LargestDayCount && DateValue::toDate(value).isValid();
     const QString date = calendarDay ? DateValue::toDate(value).toString(Qt::ISODate) : QString::number(value, 'g', 15);
     return Globals::IsGreek()
-        ? QStringLiteral("Η ημερομηνία %1 του πίνακα %2 δεν γράφεται στη σύντομη μορφή ημερομηνίας "
+        ? QStringLiteral("Η ημερομηνία %1 του δωματίου %3 στον πίνακα %2 δεν γράφεται στη σύντομη μορφή ημερομηνίας "
                          "του συστήματος ώστε να διαβάζεται ξανά ίδια. Δεν έγινε η εξαγωγή.")
-              .arg(date, QLatin1String(table))
-        : QStringLiteral("The date %1 in table %2 cannot be written in the system's short date format "
+              .arg(date, QLatin1String(table), room.toString())
+        : QStringLiteral("The date %1 of room %3 in table %2 cannot be written in the system's short date format "
                          "so that it reads back the same. The files were not exported.")
-              .arg(date, QLatin1String(table));
+              .arg(date, QLatin1String(table), room.toString());
 }
 
 // Writes the lines of the files. Dates repeat over thousands of rows, so each
 // day is formatted and checked once.
 class LineWriter {
 public:
-    void append(QString &out, Kind kind, const QVariant &value, const char *table)
+    void append(QString &out, Kind kind, const QVariant &value, const char *table, const QVariant &room)
     {
         switch (kind) {
         case Kind::Text: {
@@ -83,16 +84,16 @@ public:
             out += value.toDouble() != 0 ? QLatin1String("TRUE") : QLatin1String("FALSE");
             return;
         case Kind::Date:
-            out += dateText(value.isNull() ? 0 : value.toDouble(), table);
+            out += dateText(value.isNull() ? 0 : value.toDouble(), table, room);
             return;
         }
     }
 
 private:
-    const QString &dateText(double day, const char *table)
+    const QString &dateText(double day, const char *table, const QVariant &room)
     {
         if (!std::isfinite(day) || std::abs(day) >= LargestDayCount)
-            throw AppError(unwritableDateMessage(day, table));
+            throw AppError(unwritableDateMessage(day, table, room));
         const qint64 whole = DateValue::wholeDays(day);
         auto it = m_dates.constFind(whole);
         if (it != m_dates.constEnd())
@@ -100,7 +101,7 @@ private:
         const QString text = DateValue::shortDateText(day);
         double back = -1;
         if (!DateValue::toDate(day).isValid() || !readDate(text, m_dayZero, back) || back != whole)
-            throw AppError(unwritableDateMessage(day, table));
+            throw AppError(unwritableDateMessage(day, table, room));
         return m_dates.insert(whole, text).value();
     }
 
@@ -210,7 +211,7 @@ QString TableExchange::formatLine(const TableFile &file, const QVariantList &val
     for (int i = 0; i < file.fields.size(); ++i) {
         if (i > 0)
             line += Comma;
-        writer.append(line, file.fields[i].kind, values.value(i), file.table);
+        writer.append(line, file.fields[i].kind, values.value(i), file.table, values.value(0));
     }
     return line;
 }
@@ -222,10 +223,14 @@ QByteArray TableExchange::exportTable(Database &db, const TableFile &file, const
     QSqlQuery q = db.exec(file.select);
     const int count = file.fields.size();
     for (int row = 1; q.next(); ++row) {
+        QVariant room;   // the first field, named by a date that cannot be written
         for (int i = 0; i < count; ++i) {
             if (i > 0)
                 text += Comma;
-            writer.append(text, file.fields[i].kind, q.value(i), file.table);
+            const QVariant value = q.value(i);
+            if (i == 0)
+                room = value;
+            writer.append(text, file.fields[i].kind, value, file.table, room);
         }
         text += LineEnd;
         if (row % RowsPerStep == 0 && everyStep)

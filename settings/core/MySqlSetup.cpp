@@ -5,6 +5,10 @@
 #include "IniFile.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <QSqlRecord>
 #include <algorithm>
 #include <iterator>
 #include <sodium.h>
@@ -59,6 +63,109 @@ QString serverDatabaseMessage(const QString &name, bool english)
 {
     return english ? QStringLiteral("The database %1 belongs to the MySQL server itself. Choose another name.").arg(name)
                    : QStringLiteral("Η βάση δεδομένων %1 ανήκει στον ίδιο τον διακομιστή MySQL. Διαλέξτε άλλο όνομα.").arg(name);
+}
+
+namespace {
+
+// The tables of the server's own database mysql that this server has: the
+// grant tables differ between MariaDB and MySQL and between versions.
+QSet<QString> grantTables(Database &admin)
+{
+    QSet<QString> names;
+    QSqlQuery q = admin.exec(QStringLiteral("SELECT LOWER(TABLE_NAME) FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"),
+                             {{"db", QStringLiteral("mysql")}});
+    while (q.next())
+        names.insert(q.value(0).toString());
+    return names;
+}
+
+bool anyRow(Database &admin, const QString &sql, const QString &account)
+{
+    return admin.exec(sql, {{"user", account}}).next();
+}
+
+// A database name of a grant on a database: "_" and "%" unescaped are
+// wildcards (several databases); escaped they stand for themselves.
+bool unescapeDatabase(const QString &pattern, QString &name)
+{
+    name.clear();
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
+            name += pattern[++i];
+            continue;
+        }
+        if (c == QLatin1Char('_') || c == QLatin1Char('%'))
+            return false;
+        name += c;
+    }
+    return true;
+}
+
+}
+
+bool holdsWiderRights(Database &admin, const QString &account)
+{
+    const QSet<QString> tables = grantTables(admin);
+    // Global privileges: a "Y" in any privilege column of mysql.user; on
+    // MariaDB also every bit of the access mask, newer privileges included.
+    QSqlQuery user = admin.exec(QStringLiteral("SELECT * FROM mysql.user WHERE User = :user"), {{"user", account}});
+    while (user.next()) {
+        const QSqlRecord row = user.record();
+        for (int i = 0; i < row.count(); ++i)
+            if (row.fieldName(i).endsWith(QLatin1String("_priv"), Qt::CaseInsensitive)
+                && user.value(i).toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    if (tables.contains(QStringLiteral("global_priv"))) {
+        QSqlQuery priv = admin.exec(QStringLiteral("SELECT Priv FROM mysql.global_priv WHERE User = :user"), {{"user", account}});
+        while (priv.next()) {
+            const QJsonObject o = QJsonDocument::fromJson(priv.value(0).toString().toUtf8()).object();
+            if (o.value(QLatin1String("access")).toDouble() != 0)
+                return true;
+        }
+    }
+    // Dynamic privileges (MySQL), granted roles, proxy rights.
+    const struct {
+        const char *table;
+        const char *sql;
+    } others[] = {
+        {"global_grants", "SELECT 1 FROM mysql.global_grants WHERE USER = :user"},
+        {"roles_mapping", "SELECT 1 FROM mysql.roles_mapping WHERE User = :user"},
+        {"role_edges", "SELECT 1 FROM mysql.role_edges WHERE TO_USER = :user"},
+        {"proxies_priv", "SELECT 1 FROM mysql.proxies_priv WHERE User = :user"},
+    };
+    for (const auto &o : others)
+        if (tables.contains(QLatin1String(o.table)) && anyRow(admin, QLatin1String(o.sql), account))
+            return true;
+    // The databases that grants on databases, tables, columns and routines reach.
+    QSet<QString> databases;
+    QSqlQuery db = admin.exec(QStringLiteral("SELECT Db FROM mysql.db WHERE User = :user"), {{"user", account}});
+    while (db.next()) {
+        QString name;
+        if (!unescapeDatabase(db.value(0).toString(), name))
+            return true;
+        databases.insert(name);
+    }
+    for (const char *table : {"tables_priv", "columns_priv", "procs_priv"}) {
+        if (!tables.contains(QLatin1String(table)))
+            continue;
+        QSqlQuery q = admin.exec(QStringLiteral("SELECT Db FROM mysql.") + QLatin1String(table) + QStringLiteral(" WHERE User = :user"),
+                                 {{"user", account}});
+        while (q.next())
+            databases.insert(q.value(0).toString());
+    }
+    return databases.size() > 1;
+}
+
+QString widerRightsMessage(const QString &account, bool english)
+{
+    return english ? QStringLiteral("The account %1 already exists with rights beyond one database (an administrator's "
+                                    "account). The set-up would replace it. Choose another name.")
+                         .arg(account)
+                   : QStringLiteral("Ο λογαριασμός %1 υπάρχει ήδη με δικαιώματα πέρα από μία βάση δεδομένων (λογαριασμός "
+                                    "διαχειριστή). Η δημιουργία θα τον αντικαθιστούσε. Διαλέξτε άλλο όνομα.")
+                         .arg(account);
 }
 
 bool isValidServer(const QString &server)
@@ -126,6 +233,8 @@ void create(Database &admin, const QString &accountName, const QString &password
         throw AppError(QStringLiteral("Invalid character in a name"));
     if (isServerDatabase(database))
         throw AppError(serverDatabaseMessage(database, true));
+    if (holdsWiderRights(admin, accountName))
+        throw AppError(widerRightsMessage(accountName, true));
     QFile file(schemaFile);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot read \"%1\": %2").arg(schemaFile, file.errorString()));

@@ -21,6 +21,16 @@ bool isServerDatabase(const QString &name);
 // The refusal of such a name.
 QString serverDatabaseMessage(const QString &name, bool english);
 
+// Whether an account of that name exists, on any host, with rights that reach
+// beyond one database: global privileges, rights on several databases (or on
+// a database name with a wildcard), granted roles or proxy rights. The set-up
+// drops and recreates the account, so such an account (another administrator)
+// is never taken; the program's own account, with rights on its one database,
+// is. The grant tables are read as data on the administrator's connection.
+bool holdsWiderRights(Database &admin, const QString &account);
+// The refusal of such an account.
+QString widerRightsMessage(const QString &account, bool english);
+
 // A host name or an IP address (letters, digits, ".", "-", ":"), optionally
 // followed by ":port". An empty server passes (the client's default host).
 bool isValidServer(const QString &server);
@@ -44,7 +54,8 @@ QStringList creationStatements(const QString &account, const QString &password, 
 
 // Runs creationStatements on the administrator's connection, then the schema
 // script on the new database. The names and the script are checked before
-// anything changes (a server database is refused). Each
+// anything changes (a server database, and an account that holdsWiderRights,
+// are refused). Each
 // statement commits by itself: a failure leaves the earlier ones done and throws.
 void create(Database &admin, const QString &account, const QString &password,
             const QString &database, const QString &schemaFile);
