@@ -373,6 +373,15 @@ TEST_P(Backup, ABackupThatCannotBeReadIsNamedWithTheReason)
     // As another account: root reads every file, so the restore runs under the
     // effective user nobody, who may pass through the folders.
     const bool root = ::geteuid() == 0;
+    // Root again however the test ends.
+    struct RootAgain {
+        ~RootAgain()
+        {
+            if (::getuid() == 0 && ::geteuid() != 0) {
+                EXPECT_EQ(::seteuid(0), 0);
+            }
+        }
+    } rootAgain;
     if (root) {
         for (const QString &dir : {path("."), folder()})
             QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
