@@ -15,6 +15,13 @@ bool isSqlite()
     return Globals::Engine == QLatin1String("SQLite");
 }
 
+// A backup file that is there and cannot be read is named with the system's reason.
+QString failedMessage(bool greek, const QString &file, const QString &unreadable)
+{
+    return unreadable.isEmpty() ? BackupRestore::restoreTexts(greek).failed
+                                : BackupRestore::unreadableMessage(greek, file, unreadable);
+}
+
 }
 
 void TfrmCleaning::mnBackupClick(QAction *)
@@ -57,8 +64,9 @@ void TfrmCleaning::mnRestoreClick(QAction *)
             Prompts::get().showMessage(BackupRestore::sameFileMessage(greek));
             return;
         }
-        if (!BackupRestore::isSqliteBackup(backup)) {
-            Prompts::get().showMessage(texts.failed);
+        QString unreadable;
+        if (!BackupRestore::isSqliteBackup(backup, &unreadable)) {
+            Prompts::get().showMessage(failedMessage(greek, backup, unreadable));
             return;
         }
         const bool copied = BackupRestore::restoreSqlite(UniConn(), backup);
@@ -68,10 +76,11 @@ void TfrmCleaning::mnRestoreClick(QAction *)
             Prompts::get().showMessage(MySqlSetup::invalidNameMessage(Globals::DbName, !greek));
             return;
         }
+        const QString dump = BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::DumpFileName));
         QString script;
-        if (!BackupRestore::readDump(BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::DumpFileName)),
-                                     Globals::DbName, script)) {
-            Prompts::get().showMessage(texts.failed);
+        QString unreadable;
+        if (!BackupRestore::readDump(dump, Globals::DbName, script, &unreadable)) {
+            Prompts::get().showMessage(failedMessage(greek, dump, unreadable));
             return;
         }
         const BackupRestore::Connection params{Globals::Engine, Globals::DbServer, Globals::DbUserName,

@@ -23,6 +23,17 @@ QString settingsFile()
     return QLatin1String(Globals::SettingsFileName);
 }
 
+// The SQLite database that the settings name, whichever engine is in use: the
+// start-up clean-up never takes it.
+QString sqliteDatabaseFile()
+{
+    try {
+        return IniFile(settingsFile()).readString(QStringLiteral("SQLite"), QStringLiteral("Database"));
+    } catch (const AppError &) {
+        return QString();
+    }
+}
+
 }
 
 bool TfrmCleaning::FormCreate()
@@ -33,7 +44,7 @@ bool TfrmCleaning::FormCreate()
     if (!unreadable.isEmpty())
         Prompts::get().showError(unreadable);
     // What a backup killed half-way left: above all a password in an option file.
-    BackupRestore::removeLeftovers(Globals::BackupFolder);
+    BackupRestore::removeLeftovers(Globals::BackupFolder, sqliteDatabaseFile());
 
     if (Globals::Engine.isEmpty()) {
         switch (FirstStart::run(this)) {

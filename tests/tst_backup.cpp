@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "ActionCode.h"
+#include "AppError.h"
 #include "BackupRestore.h"
 #include "BoardCells.h"
 #include "Database.h"
@@ -26,6 +27,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -354,10 +356,75 @@ TEST_P(Backup, AFailedBackupIsReportedAndKeepsTheEarlierOne)
     }
 }
 
+// A backup file that another account wrote for itself alone (mode 0600, as
+// the dump is written): the restore names the file and the system's reason,
+// changes nothing and leaves the file's mode as it is.
+TEST_P(Backup, ABackupThatCannotBeReadIsNamedWithTheReason)
+{
+    startSeeded();
+    backup();
+    changeData();
+    const QString changed = contents();
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    if (engine() == DbEngine::MySQL) {
+        EXPECT_EQ(QFileInfo(backupFile()).permissions(), ownerOnly);
+    }
+    ASSERT_TRUE(QFile::setPermissions(backupFile(), ownerOnly));
+    // As another account: root reads every file, so the restore runs under the
+    // effective user nobody, who may pass through the folders.
+    const bool root = ::geteuid() == 0;
+    // Root again however the test ends.
+    struct RootAgain {
+        ~RootAgain()
+        {
+            if (::getuid() == 0 && ::geteuid() != 0) {
+                EXPECT_EQ(::seteuid(0), 0);
+            }
+        }
+    } rootAgain;
+    if (root) {
+        for (const QString &dir : {path("."), folder()})
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        ASSERT_EQ(::seteuid(65534), 0);
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(backupFile(), QFileDevice::WriteOwner | QFileDevice::WriteUser));
+    }
+    const struct {
+        const char *language;
+        const char *message;
+    } cases[] = {
+        {"Greek", "Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" δεν διαβάζεται: Permission denied )"},
+        {"English", "There is an error! ( The file \"%1\" cannot be read: Permission denied )"},
+    };
+    for (const auto &c : cases) {
+        Globals::Language = QLatin1String(c.language);
+        prompter.messages.clear();
+        restore(true);
+        EXPECT_EQ(prompter.messages, QStringList{QString::fromUtf8(c.message).arg(backupFile())});
+    }
+    if (root) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty());
+    EXPECT_EQ(contents(), changed);
+    EXPECT_EQ(QFileInfo(backupFile()).permissions(), root ? ownerOnly : QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
 INSTANTIATE_ENGINES(Backup);
 
 // The checks that belong to the MySQL way alone.
-class MySqlBackup : public Backup {};
+class MySqlBackup : public Backup {
+protected:
+    // Enough rows of room Α12 (2^17) that loading them takes a while.
+    void addManyActions()
+    {
+        db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) VALUES ('Α12', 1, :a, 'big')",
+                     {{"a", ActionCode::Towels}});
+        for (int i = 0; i < 17; ++i)
+            db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
+                         "SELECT room_number, cleaning_date + 1, cleaning_action, REPEAT('x', 60) FROM cleaning WHERE room_number = 'Α12'");
+    }
+};
 
 TEST_P(MySqlBackup, AnInvalidDatabaseNameIsRefusedByTheNameCheck)
 {
@@ -463,12 +530,7 @@ TEST_P(MySqlBackup, ARestoreKilledWhileLoadingLeavesTheDataAndTheNextOneWorks)
 {
     startSeeded();
     const QString before = contents();
-    // Enough rows that loading them takes a while.
-    db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) VALUES ('Α12', 1, :a, 'big')",
-                 {{"a", ActionCode::Towels}});
-    for (int i = 0; i < 17; ++i)
-        db().execute("INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
-                     "SELECT room_number, cleaning_date + 1, cleaning_action, REPEAT('x', 60) FROM cleaning WHERE room_number = 'Α12'");
+    addManyActions();
     const int bigCount = scalar("SELECT COUNT(*) FROM cleaning").toInt();
     backup();
     ASSERT_TRUE(fileBytes(backupFile()).contains("INSERT INTO `cleaning`"));
@@ -493,11 +555,97 @@ TEST_P(MySqlBackup, ARestoreKilledWhileLoadingLeavesTheDataAndTheNextOneWorks)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND table_name LIKE '%restore%'").toInt(), 0);
 }
 
+// The server ends the restore's own connection while it loads: the staging
+// tables are dropped on a connection opened again on the database. Where that
+// cannot be opened either, the error says that they stay, and the next
+// restore drops them.
+TEST_P(MySqlBackup, ARestoreThatLosesItsConnectionDropsItsStagingTablesOrSaysSo)
+{
+    startSeeded();
+    const QString before = contents();
+    addManyActions();
+    backup();
+    db().execute("DELETE FROM cleaning WHERE room_number = 'Α12'");
+    ASSERT_EQ(contents(), before);
+    QString script;
+    ASSERT_TRUE(BackupRestore::readDump(backupFile(), mysqlDbName, script));
+
+    // An account of the test's own, which the server can refuse.
+    const QString account = QStringLiteral("t_bk_lost");
+    const QString password = QStringLiteral("lost");
+    db().executeRaw("DROP USER IF EXISTS '" + account + "'@'%'");
+    db().executeRaw("CREATE USER '" + account + "'@'%' IDENTIFIED BY '" + password + "'");
+    db().executeRaw("GRANT ALL PRIVILEGES ON " + mysqlDbName + ".* TO '" + account + "'@'%'");
+    const BackupRestore::Connection params{QStringLiteral("MySQL"), TestMariaDb::server(), account, password, mysqlDbName};
+    Database conn(QStringLiteral("test-lost"));
+    params.open(conn);
+    const QString staging = QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() "
+                                           "AND table_name LIKE '%restore%'");
+
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "the account locked" : "the connection ended");
+        std::thread server([&] {
+            Database watch(QStringLiteral("test-watch-lost"));
+            TestMariaDb::open(watch, mysqlDbName);
+            for (int i = 0; i < 60000; ++i) {
+                QSqlQuery q = watch.exec("SELECT id FROM information_schema.processlist WHERE user = :u "
+                                         "AND info LIKE 'INSERT INTO `cleaning_restore_new`%'",
+                                         {{"u", account}});
+                if (q.next()) {
+                    if (locked)
+                        watch.executeRaw("ALTER USER '" + account + "'@'%' ACCOUNT LOCK");
+                    watch.executeRaw("KILL CONNECTION " + QString::number(q.value(0).toLongLong()));
+                    return;
+                }
+                QThread::usleep(500);
+            }
+        });
+        QString error;
+        try {
+            BackupRestore::restoreMySql(conn, params, script);
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+        server.join();
+        ASSERT_FALSE(error.isEmpty());
+        EXPECT_EQ(error.contains(QStringLiteral("\nΘα διαγραφούν με την επόμενη επαναφορά.")), locked) << error.toStdString();
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(scalar(staging).toInt() > 0, locked);
+        db().executeRaw("ALTER USER '" + account + "'@'%' ACCOUNT UNLOCK");
+    }
+    EXPECT_EQ(BackupRestore::stagingLeftMessage(true),
+              QStringLiteral("Οι πίνακες που είχε φορτώσει η επαναφορά δεν διαγράφηκαν: %1\nΘα διαγραφούν με την επόμενη επαναφορά."));
+    EXPECT_EQ(BackupRestore::stagingLeftMessage(false),
+              QStringLiteral("The tables that the restore had loaded could not be removed: %1\nThe next restore removes them."));
+
+    BackupRestore::restoreMySql(conn, params, script);
+    EXPECT_EQ(scalar(staging).toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning WHERE room_number = 'Α12'").toInt(), 1 << 17);
+    db().executeRaw("DROP USER '" + account + "'@'%'");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MySqlBackup, ::testing::Values(DbEngine::MySQL), engineName);
 
 // The checks that belong to the SQLite way alone.
 class SqliteBackup : public Backup {
 protected:
+    // A backup and a restore in folder, which reaches the database file, are
+    // refused with one message each; the file and the data stay, and writes go on.
+    void expectRefused(const QString &backupFolder, const QString &message)
+    {
+        const QString before = contents();
+        Globals::BackupFolder = backupFolder;
+        const QByteArray file = readFile("tersolins.db");
+        prompter.messages.clear();
+        backup();
+        restore(true);
+        EXPECT_EQ(prompter.messages, (QStringList{message, message}));
+        EXPECT_EQ(readFile("tersolins.db"), file);
+        EXPECT_EQ(QDir(backupFolder).entryList({".tersolins-tmp-*"}, QDir::Files | QDir::Hidden), QStringList());
+        win->UniConn().execute("UPDATE rooms SET room_pax = 3 WHERE room_number = 'Α12'");
+        win->UniConn().execute("UPDATE rooms SET room_pax = 0 WHERE room_number = 'Α12'");
+        EXPECT_EQ(contents(), before);
+    }
     QStringList roomsOfFile(const QString &file)
     {
         Database conn(QStringLiteral("test-file"));
@@ -544,32 +692,44 @@ TEST_P(SqliteBackup, TheOpenDatabaseIsBackedUpAndRestoredWhileAnotherDeskHasItOp
 TEST_P(SqliteBackup, ABackupOrRestoreOntoTheFileItReadsIsRefused)
 {
     startSeeded();
-    const QString board = contents();
     QFile::link(path("."), path("link"));
+    // The database file itself, under another name in another folder.
+    QDir().mkpath(path("hard"));
+    ASSERT_EQ(::link(QFile::encodeName(path("tersolins.db")).constData(), QFile::encodeName(path("hard/tersolins.db")).constData()), 0);
+    const char *const greek = "Το αντίγραφο ασφαλείας και η βάση δεδομένων είναι το ίδιο αρχείο! Ορίσετε άλλο φάκελο για τα αντίγραφα ασφαλείας.";
     const struct {
         const char *folder;
         const char *language;
         const char *message;
     } cases[] = {
-        {".", "Greek", "Το αντίγραφο ασφαλείας και η βάση δεδομένων είναι το ίδιο αρχείο! Ορίσετε άλλο φάκελο για τα αντίγραφα ασφαλείας."},
+        {".", "Greek", greek},
         {"link/", "English", "The backup and the database are the same file! Choose another backup folder."},
+        {"hard", "Greek", greek},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.folder);
-        Globals::BackupFolder = path(QLatin1String(c.folder));
         Globals::Language = QLatin1String(c.language);
-        const QByteArray file = readFile("tersolins.db");
-        prompter.messages.clear();
-        backup();
-        restore(true);
-        EXPECT_EQ(prompter.messages, (QStringList{QString::fromUtf8(c.message), QString::fromUtf8(c.message)}));
-        EXPECT_EQ(readFile("tersolins.db"), file);
-        EXPECT_EQ(QDir(path(".")).entryList({"tersolins.db.*"}, QDir::Files), QStringList());
-        // Writes go on as before.
-        win->UniConn().execute("UPDATE rooms SET room_pax = 3 WHERE room_number = 'Α12'");
-        win->UniConn().execute("UPDATE rooms SET room_pax = 0 WHERE room_number = 'Α12'");
+        expectRefused(path(QLatin1String(c.folder)), QString::fromUtf8(c.message));
     }
-    EXPECT_EQ(contents(), board);
+}
+
+// The working folder reached again through a bind mount, as a share mounted twice would be.
+TEST_P(SqliteBackup, ABackupFolderThatIsTheDatabaseFolderMountedAgainIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a bind mount needs root";
+    startSeeded();
+    const QString mounted = path("mounted");
+    QDir().mkpath(mounted);
+    if (QProcess::execute("mount", {"--bind", path("."), mounted}) != 0)
+        GTEST_SKIP() << "mount --bind failed";
+    struct Unmount {
+        QString dir;
+        ~Unmount() { QProcess::execute("umount", {dir}); }
+    } unmount{mounted};
+    ASSERT_TRUE(QFile::exists(mounted + "/tersolins.db"));
+    ASSERT_NE(QFileInfo(mounted + "/tersolins.db").canonicalFilePath(), QFileInfo(path("tersolins.db")).canonicalFilePath());
+    expectRefused(mounted, BackupRestore::sameFileMessage(true));
 }
 
 TEST_P(SqliteBackup, ARestoreRefusesAFileThatIsNotThisProgramsDatabase)
@@ -632,16 +792,25 @@ TEST_P(SqliteBackup, LeftoversOfAKilledBackupAreRemovedAtTheNextStart)
         bool old;
         bool stays;
     } files[] = {
-        {options + "/mysqldump-" + deadPid + "-a1B2c3.cnf", false, false},
-        {options + "/mysqldump-" + ownPid + "-a1B2c3.cnf", false, true},   // a running program's
+        {options + "/.tersolins-tmp-options-" + deadPid + "-a1B2c3.cnf", false, false},
+        {options + "/.tersolins-tmp-options-" + ownPid + "-a1B2c3.cnf", false, true},   // a running program's
+        {options + "/mysqldump-" + deadPid + "-a1B2c3.cnf", true, true},                // the user's
         {options + "/secret.key", true, true},
-        {folder() + "/tersolins.sql.Ab12Cd", true, false},
-        {folder() + "/tersolins.db.Ab12Cd", true, false},
-        {folder() + "/tersolins.db.Ab12Cd-journal", true, false},
-        {folder() + "/tersolins.sql.Xy34Zw", false, true},   // another desk's backup under way
+        {folder() + "/.tersolins-tmp-dump-Ab12Cd", true, false},
+        {folder() + "/.tersolins-tmp-backup-Ab12Cd", true, false},
+        {folder() + "/.tersolins-tmp-backup-Ab12Cd-journal", true, false},
+        {path(".tersolins-tmp-export-Ab12Cd"), true, false},
+        {folder() + "/.tersolins-tmp-dump-Xy34Zw", false, true},   // another desk's backup under way
+        {folder() + "/.tersolins-tmp-dump-Ab12Cd.old", true, true},
         {folder() + "/tersolins.sql", true, true},
         {folder() + "/tersolins.db", true, true},
         {folder() + "/notes.txt", true, true},
+        // Files that the user named so, however much they look like temporaries.
+        {folder() + "/tersolins.db.backup", true, true},
+        {folder() + "/tersolins.db.before", true, true},
+        {folder() + "/tersolins.sql.202405", true, true},
+        {folder() + "/tersolins.db.Ab12Cd", true, true},
+        {folder() + "/tersolins.db.Ab12Cd-journal", true, true},
     };
     for (const auto &f : files) {
         QFile file(f.file);
@@ -661,6 +830,64 @@ TEST_P(SqliteBackup, LeftoversOfAKilledBackupAreRemovedAtTheNextStart)
         EXPECT_EQ(QFile::exists(f.file), f.stays) << f.file.toStdString();
 }
 
+// The database in use is never a leftover, whatever it is called, also where
+// the working folder is the backup folder.
+TEST_P(SqliteBackup, TheCleanUpNeverTakesTheDatabaseInUse)
+{
+    prepareDatabase();
+    BoardCells::addRoom(db(), QStringLiteral("101"), 0, 0);
+    db().close();
+    for (const char *name : {"tersolins.db.hotel1", ".tersolins-tmp-backup-hotel1"}) {
+        SCOPED_TRACE(name);
+        const QString database = QLatin1String(name);
+        ASSERT_TRUE(QFile::copy(path("tersolins.db"), path(database)));
+        QFile file(path(database));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+        file.close();
+        writeFile("User.ini", "[Language]\r\nLanguage=Greek\r\n[Database]\r\nEngine=SQLite\r\n[SQLite]\r\nServer=\r\n"
+                              "Username=\r\nPassword=\r\nDatabase="
+                      + database.toUtf8() + "\r\n[Backup]\r\nBackupFolder=" + path(".").toUtf8() + "\r\n");
+
+        startProgram();
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+        EXPECT_EQ(boardRooms(), QStringList{"101"});
+        EXPECT_EQ(roomsIn(win->UniConn()), QStringList{"101"});
+        delete program;
+        program = nullptr;
+        win = nullptr;
+    }
+}
+
+// A backup in WAL mode, as a copy of a database in WAL mode is: the open
+// database keeps its journal mode (a database on a share must not turn to
+// WAL), and the backup folder stays as it was.
+TEST_P(SqliteBackup, ABackupInWalModeRestoresWithoutTurningTheDatabaseToWal)
+{
+    startSeeded();
+    const QString before = contents();
+    backup();
+    sqlite3 *wal = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(backupFile()).constData(), &wal, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(wal, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(wal);
+    const QByteArray backupBytes = fileBytes(backupFile());
+    ASSERT_EQ(backupBytes.mid(18, 2), QByteArray("\x02\x02"));
+    changeData();
+    prompter.messages.clear();
+
+    restore(true);
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Η αντιγραφή τελείωσε!")});
+    EXPECT_EQ(roomsIn(win->UniConn()), (QStringList{"101", "Α12"}));
+    EXPECT_EQ(readFile("tersolins.db").mid(18, 2), QByteArray("\x01\x01"));
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(scalar("PRAGMA journal_mode").toString(), QStringLiteral("delete"));
+    win->UniConn().execute("UPDATE rooms SET room_pax = 3 WHERE room_number = 'Α12'");
+    EXPECT_FALSE(QFile::exists(path("tersolins.db-wal")));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"tersolins.db"});
+    EXPECT_EQ(fileBytes(backupFile()), backupBytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SqliteBackup, ::testing::Values(DbEngine::SQLite), engineName);
 
 // The file copy, the paths and the dump tool's call, driven directly.
@@ -673,6 +900,32 @@ TEST_F(BackupFiles, BackupPathsHaveOneSeparator)
     EXPECT_EQ(backupPath("/srv/backup/", "tersolins.sql"), QStringLiteral("/srv/backup/tersolins.sql"));
     EXPECT_EQ(backupPath("/", "tersolins.db"), QStringLiteral("/tersolins.db"));
     EXPECT_EQ(backupPath("/srv/back up", "tersolins.sql"), QStringLiteral("/srv/back up/tersolins.sql"));
+}
+
+TEST_F(BackupFiles, TwoPathsAreOneFileWhenTheFilesAreOne)
+{
+    writeFile("live.db", "x");
+    writeFile("other.db", "x");
+    QDir().mkpath(path("sub"));
+    ASSERT_TRUE(QFile::link(path("."), path("alias")));
+    ASSERT_EQ(::link(QFile::encodeName(path("live.db")).constData(), QFile::encodeName(path("sub/hard.db")).constData()), 0);
+    const struct {
+        const char *a;
+        const char *b;
+        bool same;
+    } cases[] = {
+        {"live.db", "alias/live.db", true},
+        {"live.db", "sub/hard.db", true},
+        {"live.db", "other.db", false},
+        {"new.db", "alias/new.db", true},   // not written yet: the folders and names
+        {"new.db", "sub/new.db", false},
+        {"live.db", "alias/new.db", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b);
+        EXPECT_EQ(BackupRestore::isSameFile(path(QLatin1String(c.a)), path(QLatin1String(c.b))), c.same);
+    }
+    EXPECT_FALSE(BackupRestore::isSameFile(path("live.db"), QString()));
 }
 
 TEST_F(BackupFiles, CopyDatabaseFileReplacesOnlyWithAWholeCopy)
@@ -749,7 +1002,7 @@ TEST_F(BackupFiles, TheRealToolTakesAPasswordWithQuotesFromTheOptionFileThatThen
     admin.executeRaw("DROP USER '" + account + "'@'%'");
     ASSERT_TRUE(ok) << dump.errorText().toStdString();
 
-    EXPECT_TRUE(dump.lastArguments().first().startsWith("--defaults-extra-file=" + path("config/tersolins/mysqldump-")));
+    EXPECT_TRUE(dump.lastArguments().first().startsWith("--defaults-extra-file=" + path("config/tersolins/.tersolins-tmp-options-")));
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(QDir(path("config/tersolins")).entryList(QDir::Files | QDir::Hidden).isEmpty());
     for (const QString &arg : dump.lastArguments())

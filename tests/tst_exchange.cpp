@@ -186,7 +186,8 @@ TEST_P(Exchange, ExportThenImportGivesBackAllFourTables)
     EXPECT_EQ(prompter.messages.last(), QStringLiteral("Έγινε η εισαγωγή!"));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
     EXPECT_EQ(contents(), expected);
-    EXPECT_EQ(prompter.progressLog, (QStringList{"Εισαγωγή αρχείου|13", "13", "end"}));
+    // Each line counts when it is read and when it is written.
+    EXPECT_EQ(prompter.progressLog, (QStringList{"Εισαγωγή αρχείου|26", "13", "26", "end"}));
 
     // The room table and the board show what was imported: the free room stays
     // free, so the board starts at the earliest real arrival.
@@ -279,7 +280,7 @@ TEST_P(Exchange, BrokenFileChangesNoTable)
         importFiles();
         EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή!")});
         EXPECT_TRUE(prompter.errors.isEmpty());
-        // A file that does not read stops the import before its progress begins.
+        // A file that cannot be opened stops the import before its progress begins; a bad line ends it.
         EXPECT_TRUE(prompter.progressLog.isEmpty() || prompter.progressLog.last() == QLatin1String("end"));
         EXPECT_EQ(dumpAll(), before);
         EXPECT_EQ(win->rooms().findRoom("999"), 0);   // the room table was not reloaded
@@ -329,11 +330,31 @@ TEST_P(Exchange, ManyLinesArriveWhole)
 
     importFiles();
     EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εισαγωγή!")});
-    EXPECT_EQ(prompter.progressLog, (QStringList{"Εισαγωγή αρχείου|1002", "1000", "1002", "end"}));
+    EXPECT_EQ(prompter.progressLog, (QStringList{"Εισαγωγή αρχείου|2004", "1001", "1002", "2002", "2004", "end"}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM cleaning").toInt(), lines);
     EXPECT_EQ(scalar("SELECT COUNT(DISTINCT cleaning_note) FROM cleaning").toInt(), lines);
     exportFiles();
     EXPECT_EQ(readFile("Tersolins.txt"), cleaning);
+}
+
+// Reading a million lines takes seconds: the progress shows while the files
+// are read, also when a line near the end then stops the import.
+TEST_P(Exchange, TheProgressRunsWhileTheFilesAreRead)
+{
+    startProgram();
+    const QStringList before = dumpAll();
+    QByteArray archive;
+    for (int i = 0; i < 2000; ++i)
+        archive += QStringLiteral("101,%1,%2/6/24\r\n").arg(i % 16).arg(1 + i % 30).toUtf8();
+    writeFile("Rooms.txt", "101,2,2,8/6/24,13/6/24,FALSE,TRUE\r\n");
+    writeFile("Tersolins.txt", QByteArray());
+    writeFile("Departures.txt", QByteArray());
+    writeFile("Archive.txt", archive + "101,1,31/6/24\r\n");
+
+    importFiles();
+    EXPECT_EQ(prompter.progressLog, (QStringList{"Εισαγωγή αρχείου|4004", "1001", "2001", "end"}));
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή!")});
+    EXPECT_EQ(dumpAll(), before);
 }
 
 TEST_P(Exchange, DateThatCannotReadBackStopsTheExport)
@@ -503,7 +524,27 @@ TEST(ExchangeFormat, LinesAndFieldsAreReadAsWritten)
 
 // An export killed before all four files are written leaves the old files
 // whole; one that runs to its end replaces all four.
-class ExportKilled : public TempDirTest {};
+class ExportKilled : public TempDirTest {
+protected:
+    // Puts the old files in place and starts the export helper on them.
+    void startExport(QProcess &helper, const QStringList &args)
+    {
+        for (auto it = old.cbegin(); it != old.cend(); ++it)
+            writeFile(it.key(), it.value());
+        helper.setWorkingDirectory(QDir::currentPath());
+        helper.start(QStringLiteral(EXPORT_HELPER), args);
+    }
+    // The old files and the database, and nothing else.
+    QStringList oldFilesAndDatabase() const
+    {
+        QStringList names = old.keys();
+        names << QStringLiteral("tersolins.db");
+        names.sort();
+        return names;
+    }
+
+    const QMap<QString, QByteArray> old = oldFiles();
+};
 
 TEST_F(ExportKilled, OldFilesStayWhole)
 {
@@ -514,10 +555,7 @@ TEST_F(ExportKilled, OldFilesStayWhole)
         db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
         fillCleaning(db, 30000);
     }
-    const QMap<QString, QByteArray> old = oldFiles();
-    QStringList expectedFiles = old.keys();
-    expectedFiles << QStringLiteral("tersolins.db");
-    expectedFiles.sort();
+    const QStringList expectedFiles = oldFilesAndDatabase();
 
     const struct {
         const char *why;
@@ -529,11 +567,8 @@ TEST_F(ExportKilled, OldFilesStayWhole)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
-        for (auto it = old.cbegin(); it != old.cend(); ++it)
-            writeFile(it.key(), it.value());
         QProcess helper;
-        helper.setWorkingDirectory(QDir::currentPath());
-        helper.start(QStringLiteral(EXPORT_HELPER), {"tersolins.db", QString::number(c.step)});
+        startExport(helper, {"tersolins.db", QString::number(c.step)});
         ASSERT_TRUE(helper.waitForStarted());
         QByteArray said;
         ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -554,6 +589,37 @@ TEST_F(ExportKilled, OldFilesStayWhole)
             EXPECT_EQ(readFile("Tersolins.txt").count("\r\n"), 30000);
             EXPECT_EQ(readFile("Archive.txt"), QByteArray());
         }
+    }
+}
+
+// A sync of the disk that fails, also for the last of the four files, leaves
+// all four old files as they were: every file is on the disk before the first
+// one replaces its old file.
+TEST_F(ExportKilled, AFailingSyncLeavesTheOldFiles)
+{
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    {
+        Database db(QStringLiteral("export-sync"));
+        openSqlite(db);
+        db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
+    }
+    const struct {
+        int failingSync;
+        const char *said;
+    } cases[] = {
+        {1, "failed: Rooms.txt: Input/output error\n"},
+        {4, "failed: Archive.txt: Input/output error\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failingSync);
+        QProcess helper;
+        startExport(helper, {"tersolins.db", "99", QString::number(c.failingSync)});
+        ASSERT_TRUE(helper.waitForFinished(60000));
+        EXPECT_EQ(helper.exitCode(), 1);
+        EXPECT_EQ(helper.readAllStandardOutput(), QByteArray(c.said));
+        EXPECT_EQ(filesIn(QDir::currentPath()), oldFilesAndDatabase());
+        for (auto it = old.cbegin(); it != old.cend(); ++it)
+            EXPECT_EQ(readFile(it.key()), it.value()) << it.key().toStdString();
     }
 }
 

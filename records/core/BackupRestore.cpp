@@ -1,20 +1,21 @@
 #include "BackupRestore.h"
 #include "AppError.h"
 #include "Database.h"
+#include "Globals.h"
 #include "MySqlDump.h"
 #include "MySqlSetup.h"
 #include "RowCursor.h"
 #include "SqliteCopy.h"
+#include "StagedFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
-#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
@@ -88,6 +89,25 @@ qint64 bigEndian(const QByteArray &bytes, int offset, int length)
     return value;
 }
 
+// True when the database file's header says WAL mode (write and read version 2 at bytes 18 and 19).
+bool isWalFile(const QString &file)
+{
+    QFile in(file);
+    const QByteArray header = in.open(QIODevice::ReadOnly) ? in.read(HeaderLength) : QByteArray();
+    return header.size() == HeaderLength && header[18] == 2 && header[19] == 2;
+}
+
+// A file that is there and cannot be opened: the system's reason goes to unreadable.
+void noteUnreadable(const QString &file, const QFile &in, QString *unreadable)
+{
+    if (!unreadable)
+        return;
+    std::error_code error;
+    const bool missing = !std::filesystem::exists(QFileInfo(file).filesystemAbsoluteFilePath(), error) && !error;
+    if (!missing)
+        *unreadable = in.errorString();
+}
+
 }
 
 QString backupPath(const QString &folder, const QString &fileName)
@@ -106,18 +126,18 @@ bool CopyDatabaseFile(const QString &source, const QString &dest)
     if (!in.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(source, in.errorString()));
 
-    QSaveFile out(dest);
-    if (!out.open(QIODevice::WriteOnly))
+    // Leaving without commit discards the temporary file.
+    StagedFile out(dest, TempName::Backup);
+    if (!out.open())
         return false;
     qint64 left = in.size();
     while (left > 0) {
         const QByteArray chunk = in.read(qMin(left, ChunkSize));
-        // Leaving without commit discards the temporary file.
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size())
+        if (chunk.isEmpty() || !out.write(chunk))
             return false;
         left -= chunk.size();
     }
-    return out.commit();
+    return out.sync() && out.commit();
 }
 
 void Connection::open(Database &conn) const
@@ -125,14 +145,16 @@ void Connection::open(Database &conn) const
     conn.open(engine, server, user, password, database);
 }
 
-bool isSqliteBackup(const QString &file)
+bool isSqliteBackup(const QString &file, QString *unreadable)
 {
     {
         // The header first: SQLite would take an empty file for a new database,
         // and reads a cut-short one as far as it goes.
         QFile in(file);
-        if (!in.open(QIODevice::ReadOnly))
+        if (!in.open(QIODevice::ReadOnly)) {
+            noteUnreadable(file, in, unreadable);
             return false;
+        }
         const QByteArray header = in.read(HeaderLength);
         if (header.size() != HeaderLength || !header.startsWith(SqliteHeader))
             return false;
@@ -143,32 +165,21 @@ bool isSqliteBackup(const QString &file)
             return false;
     }
     // Then SQLite itself, reading only, so that a damaged or cut-short copy is found.
-    const QString name = QStringLiteral("BackupCheck");
-    bool whole = false;
-    {
-        QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        check.setDatabaseName(file);
-        check.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (check.open()) {
-            QSqlQuery q(check);
-            whole = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next()
-                && q.value(0).toString() == QLatin1String("ok") && !q.next();
-            // Another program's database would leave the board empty and the program failing.
-            const QStringList tables = check.tables();
-            for (const char *table : Tables)
-                whole = whole && tables.contains(QLatin1String(table));
-        }
-        check.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return whole;
+    SqliteCopy::Handle check(file, SqliteCopy::Access::Untouched);
+    if (!SqliteCopy::isWhole(check.get()))
+        return false;
+    // Another program's database would leave the board empty and the program failing.
+    const QStringList tables = SqliteCopy::tables(check.get());
+    return std::all_of(std::begin(Tables), std::end(Tables), [&](const char *t) { return tables.contains(QLatin1String(t)); });
 }
 
-bool readDump(const QString &file, const QString &database, QString &script)
+bool readDump(const QString &file, const QString &database, QString &script, QString *unreadable)
 {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        noteUnreadable(file, in, unreadable);
         return false;
+    }
     const QByteArray text = in.readAll();
     if (in.error() != QFileDevice::NoError || !MySqlDump::isComplete(text))
         return false;
@@ -245,23 +256,26 @@ QString openDatabaseFile(Database &conn)
 
 bool isSameFile(const QString &a, const QString &b)
 {
-    const auto canonical = [](const QString &path) {
-        const QFileInfo file(path);
-        const QString existing = file.canonicalFilePath();
-        if (!existing.isEmpty())
-            return existing;
-        // A file not yet written: its folder, with the links resolved, and its name.
-        const QString folder = file.absoluteDir().canonicalPath();
-        return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
-    };
-    if (a.isEmpty() || b.isEmpty())
-        return false;
 #ifdef Q_OS_WIN
     const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
 #else
     const Qt::CaseSensitivity cs = Qt::CaseSensitive;
 #endif
-    return canonical(a).compare(canonical(b), cs) == 0;
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    // The files themselves (device and inode), which a second mount of the
+    // same share, a bind mount or a hard link do not hide as path texts do.
+    const auto equivalent = [](const QString &x, const QString &y) {
+        std::error_code error;
+        return std::filesystem::equivalent(QFileInfo(x).filesystemAbsoluteFilePath(),
+                                           QFileInfo(y).filesystemAbsoluteFilePath(), error)
+            && !error;
+    };
+    if (QFileInfo::exists(a) && QFileInfo::exists(b))
+        return equivalent(a, b);
+    // A file not yet written: the same name in the same folder.
+    const QFileInfo fa(a), fb(b);
+    return fa.fileName().compare(fb.fileName(), cs) == 0 && equivalent(fa.absolutePath(), fb.absolutePath());
 }
 
 bool backupSqlite(Database &conn, const QString &backupFile)
@@ -270,7 +284,7 @@ bool backupSqlite(Database &conn, const QString &backupFile)
     // A connection whose file has been moved or deleted beneath it holds no database that a start would find.
     if (!live || !QFileInfo::exists(openDatabaseFile(conn)))
         return false;
-    QTemporaryFile temp(backupFile + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temp(TempName::pattern(QFileInfo(backupFile).absolutePath(), TempName::Backup));
     if (!temp.open())
         return false;
     // Readable by others as a copied file was, so that another desk's account can restore it.
@@ -278,7 +292,7 @@ bool backupSqlite(Database &conn, const QString &backupFile)
                         | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     temp.close();
     {
-        SqliteCopy::Handle copy(temp.fileName(), false);
+        SqliteCopy::Handle copy(temp.fileName(), SqliteCopy::Access::ReadWrite);
         QString why;
         if (!copy.get() || !SqliteCopy::copy(live, copy.get(), why) || !SqliteCopy::isWhole(copy.get()))
             return false;
@@ -293,19 +307,21 @@ bool backupSqlite(Database &conn, const QString &backupFile)
     return true;
 }
 
-void removeLeftovers(const QString &backupFolder)
+void removeLeftovers(const QString &backupFolder, const QString &databaseFile)
 {
     MySqlDump::removeStaleOptionFiles();
-    if (backupFolder.isEmpty())
-        return;
-    // The temporary names of the dump and of the SQLite copy (with its journal).
-    static const QRegularExpression temporary(QStringLiteral("^tersolins\\.(db|sql)\\.[A-Za-z0-9]{6}(-journal)?$"));
     const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSecs);
-    const QDir folder(backupFolder);
-    for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::Hidden)) {
-        // Another desk's backup into a shared folder may be under way: its file is still being written.
-        if (temporary.match(file.fileName()).hasMatch() && file.lastModified().toUTC() < staleBefore)
-            QFile::remove(file.absoluteFilePath());
+    // The backup folder, and the working folder of the export's files.
+    QStringList folders{QDir::currentPath()};
+    if (!backupFolder.isEmpty())
+        folders << backupFolder;
+    for (const QString &folder : folders) {
+        for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            // Another desk's backup into a shared folder may be under way: its file is still being written.
+            if (TempName::isLeftover(file.fileName()) && file.lastModified().toUTC() < staleBefore
+                && !isSameFile(file.absoluteFilePath(), databaseFile))
+                QFile::remove(file.absoluteFilePath());
+        }
     }
 }
 
@@ -313,9 +329,23 @@ bool restoreSqlite(Database &conn, const QString &backupFile)
 {
     // The engine locks and journals the open database while it copies into it,
     // which a copy of the file beneath the connections would not.
-    SqliteCopy::Handle backup(backupFile, true);
+    sqlite3 *live = sqliteHandle(conn);
+    SqliteCopy::Handle backup(backupFile, SqliteCopy::Access::Untouched);
+    if (!live || !backup.get())
+        return false;
     QString why;
-    return backup.get() && SqliteCopy::copy(backup.get(), sqliteHandle(conn), why);
+    // The copy takes the backup's journal mode with its first page: a backup in
+    // WAL mode would switch the open database to WAL, which a database on a
+    // network share must not use. Such a backup goes through a copy of its own
+    // in the old mode first.
+    if (!isWalFile(backupFile) || SqliteCopy::journalMode(live) == QLatin1String("wal"))
+        return SqliteCopy::copy(backup.get(), live, why);
+    QTemporaryDir staging;
+    if (!staging.isValid())
+        return false;
+    SqliteCopy::Handle rollbackMode(staging.filePath(QStringLiteral("restore.db")), SqliteCopy::Access::ReadWrite);
+    return rollbackMode.get() && SqliteCopy::copy(backup.get(), rollbackMode.get(), why)
+        && SqliteCopy::setJournalMode(rollbackMode.get(), "delete") && SqliteCopy::copy(rollbackMode.get(), live, why);
 }
 
 void restoreMySql(Database &conn, const Connection &params, const QString &dumpScript)
@@ -329,30 +359,41 @@ void restoreMySql(Database &conn, const Connection &params, const QString &dumpS
     {
         // A connection of its own: the dump's session settings and table locks stay in it.
         Database loader(QStringLiteral("BackupRestore-load"));
-        // Without a default database, so that a database that is gone can be made anew.
-        Connection server = params;
-        server.database.clear();
-        server.open(loader);
-        loader.executeRaw(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + params.database);
-        loader.executeRaw(QStringLiteral("USE ") + params.database);
+        {
+            // Without a default database first, so that a database that is gone can be made anew.
+            Connection server = params;
+            server.database.clear();
+            server.open(loader);
+            loader.executeRaw(QStringLiteral("CREATE DATABASE IF NOT EXISTS ") + params.database);
+        }
+        // Then on the database itself, which a connection opened again after a loss selects as well.
+        params.open(loader);
         dropRestoreTables(loader);
-        try {
-            loader.runScript(staged);
-            swapIn(loader);
-        } catch (...) {
-            // The tables in use are as they were; the half-loaded copy goes (a killed restore's goes at the next one).
+        // The tables in use are as they were; the half-loaded copy goes (a
+        // killed restore's goes at the next one). Empty when it went.
+        const auto cleanUp = [&loader]() -> QString {
             try {
                 loader.executeRaw(QStringLiteral("UNLOCK TABLES"));
                 dropRestoreTables(loader);
-            } catch (const AppError &) {
+            } catch (const AppError &e) {
+                return e.message();
             }
+            return QString();
+        };
+        try {
+            loader.runScript(staged);
+            swapIn(loader);
+        } catch (const AppError &e) {
+            const QString left = cleanUp();
+            if (left.isEmpty())
+                throw;
+            throw DbError(e.message() + QLatin1Char('\n') + stagingLeftMessage(Globals::IsGreek()).arg(left));
+        } catch (...) {
+            cleanUp();
             throw;
         }
         // The data are restored: old tables that cannot be dropped now are dropped by the next restore.
-        try {
-            dropRestoreTables(loader);
-        } catch (const AppError &) {
-        }
+        cleanUp();
     }
     params.open(conn);
 }
@@ -364,6 +405,20 @@ BackupTexts backupTexts(bool greek)
                 QStringLiteral("Υπάρχει κάποιο λάθος!")};
     return {QStringLiteral("Choose a backup folder first!"), QStringLiteral("Backup finished!"),
             QStringLiteral("Backup failed!")};
+}
+
+QString stagingLeftMessage(bool greek)
+{
+    if (greek)
+        return QStringLiteral("Οι πίνακες που είχε φορτώσει η επαναφορά δεν διαγράφηκαν: %1\nΘα διαγραφούν με την επόμενη επαναφορά.");
+    return QStringLiteral("The tables that the restore had loaded could not be removed: %1\nThe next restore removes them.");
+}
+
+QString unreadableMessage(bool greek, const QString &file, const QString &reason)
+{
+    if (greek)
+        return QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" δεν διαβάζεται: %2 )").arg(file, reason);
+    return QStringLiteral("There is an error! ( The file \"%1\" cannot be read: %2 )").arg(file, reason);
 }
 
 QString sameFileMessage(bool greek)

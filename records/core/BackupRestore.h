@@ -25,8 +25,11 @@ bool CopyDatabaseFile(const QString &source, const QString &dest);
 // The file of the open SQLite database, as an absolute path; empty when the
 // connection is not open on SQLite.
 QString openDatabaseFile(Database &conn);
-// True when the two paths name one file (also through links), so that a
-// backup or restore would write over the file it reads.
+// True when the two paths name one file: the files themselves are compared
+// (device and inode), so that links, bind mounts and a share mounted twice do
+// not hide it; a path whose file does not exist yet is compared by its folder
+// and its name. A backup or restore between the two would write over the file
+// it reads.
 bool isSameFile(const QString &a, const QString &b);
 
 // Takes an online copy of the open SQLite database into backupFile. The copy
@@ -35,10 +38,12 @@ bool isSameFile(const QString &a, const QString &b);
 // the result is false.
 bool backupSqlite(Database &conn, const QString &backupFile);
 
-// Removes what a backup killed half-way left behind: the dump tool's option
-// files that no running program uses, and temporary backups in the backup
-// folder that nothing has written to for a while. Never throws.
-void removeLeftovers(const QString &backupFolder);
+// Removes what a backup or export killed half-way left behind: the dump
+// tool's option files that no running program uses, and the program's
+// temporary files (TempName) in the backup folder and the working folder that
+// nothing has written to for a while. Files of other names are never touched,
+// nor databaseFile (the SQLite database in use), whatever its name. Never throws.
+void removeLeftovers(const QString &backupFolder, const QString &databaseFile);
 
 // The parameters that the connection was opened with.
 struct Connection {
@@ -52,12 +57,15 @@ struct Connection {
 
 // True when the file can be read and is a whole, sound SQLite database that
 // holds the program's four tables: a restore refuses any other before it
-// touches the database.
-bool isSqliteBackup(const QString &file);
+// touches the database. The file is read as it is: nothing is written beside
+// it. A file that is there but cannot be opened puts the system's reason into
+// unreadable.
+bool isSqliteBackup(const QString &file, QString *unreadable = nullptr);
 // Reads a whole dump of the database; false when it is missing, unreadable,
 // cut short, selects a database of another name, lacks one of the four tables
-// or holds statements that a dump of the program's tables does not.
-bool readDump(const QString &file, const QString &database, QString &script);
+// or holds statements that a dump of the program's tables does not. A file
+// that is there but cannot be opened puts the system's reason into unreadable.
+bool readDump(const QString &file, const QString &database, QString &script, QString *unreadable = nullptr);
 
 // The dump's statements for the four tables turned to their staging tables
 // ("rooms" to "rooms_restore_new" and so on), without the statements that
@@ -67,15 +75,17 @@ QString stagedDump(const QString &dumpScript);
 
 // Copies the backup into the open connection's database in one transaction:
 // other desks see the old data or the restored data, never a mix, and a copy
-// that fails or is killed half-way leaves the database as it was. The result
-// is the copy's.
+// that fails or is killed half-way leaves the database as it was. The open
+// database keeps its journal mode, and nothing is written beside the backup.
+// The result is the copy's.
 bool restoreSqlite(Database &conn, const QString &backupFile);
 // Loads the dump into staging tables on a connection of its own, then swaps
 // them in for the four tables in one RENAME TABLE and opens conn again. Until
 // the swap the tables in use are untouched: a statement that fails throws
-// DbError, and conn stays open on the data as they were. Staging tables that
-// a killed restore left are dropped first. The database name must pass the
-// MySQL name check.
+// DbError, and conn stays open on the data as they were; the staging tables
+// are then dropped, also after the connection was lost, and a failure of that
+// is added to the error's text. Staging tables that a killed restore left are
+// dropped first. The database name must pass the MySQL name check.
 void restoreMySql(Database &conn, const Connection &params, const QString &dumpScript);
 
 // The texts of the two commands in the current language.
@@ -88,6 +98,10 @@ BackupTexts backupTexts(bool greek);
 
 // The refusal of a backup or restore that would read and write one file.
 QString sameFileMessage(bool greek);
+// Added to a failed MySQL restore's error when its staging tables stay; %1 is why.
+QString stagingLeftMessage(bool greek);
+// A restore whose backup file is there but cannot be read: the file and the system's reason.
+QString unreadableMessage(bool greek, const QString &file, const QString &reason);
 
 struct RestoreTexts {
     QString noFolder;

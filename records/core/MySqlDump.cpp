@@ -1,6 +1,7 @@
 #include "MySqlDump.h"
 #include "Database.h"
 #include "PasswordProtect.h"
+#include "StagedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,8 +26,12 @@ const char *const ClosingLine = "-- Dump completed";
 constexpr qint64 TailLength = 512;
 
 // Option files carry the id of the program that made them, so that one in use is never taken for a leftover.
-const char *const OptionFilePrefix = "mysqldump-";
 const char *const OptionFileSuffix = ".cnf";
+
+QString optionFileExtra()
+{
+    return QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-');
+}
 
 const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 const QFileDevice::Permissions NotOwner = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
@@ -118,8 +123,9 @@ QString MySqlDump::optionFolder()
 
 void MySqlDump::removeStaleOptionFiles()
 {
-    static const QRegularExpression name(QLatin1String(OptionFilePrefix) + QStringLiteral("(\\d+)-[A-Za-z0-9]{6}\\")
-                                         + QLatin1String(OptionFileSuffix) + QLatin1Char('$'));
+    static const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(TempName::prefix(TempName::Options))
+                                         + QStringLiteral("(\\d+)-[A-Za-z0-9]{6}")
+                                         + QRegularExpression::escape(QLatin1String(OptionFileSuffix)) + QLatin1Char('$'));
     const QDir folder(optionFolder());
     for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden)) {
         const QRegularExpressionMatch match = name.match(file);
@@ -146,7 +152,7 @@ bool MySqlDump::run(const QString &dumpFile)
     m_lastArguments.clear();
 
     // The tool empties its result file before it connects: it must never be the earlier backup.
-    QTemporaryFile result(dumpFile + QStringLiteral(".XXXXXX"));
+    QTemporaryFile result(TempName::pattern(QFileInfo(dumpFile).absolutePath(), TempName::Dump));
     if (!result.open())
         return fail(QStringLiteral("Cannot write in the backup folder: ") + result.errorString());
     result.close();
@@ -155,9 +161,7 @@ bool MySqlDump::run(const QString &dumpFile)
     const QString folder = optionFolder();
     if (!makePrivate(folder))
         return fail(QStringLiteral("The folder \"%1\" cannot be made private").arg(folder));
-    QTemporaryFile options(folder + QLatin1Char('/') + QLatin1String(OptionFilePrefix)
-                           + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")
-                           + QLatin1String(OptionFileSuffix));
+    QTemporaryFile options(TempName::pattern(folder, TempName::Options, optionFileExtra()) + QLatin1String(OptionFileSuffix));
     if (!options.open())
         return fail(QStringLiteral("Cannot create the option file: ") + options.errorString());
     options.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);

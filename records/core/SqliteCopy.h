@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -9,11 +10,20 @@ struct sqlite3;
 // is killed half-way leaves the destination as it was.
 namespace SqliteCopy {
 
+// How a Handle opens its file.
+enum class Access {
+    ReadWrite,   // created when missing
+    ReadOnly,
+    // Reads a file that no one writes (a backup) without writing anything
+    // beside it: no locks, no journal, no shared-memory or WAL file. A WAL
+    // file that is there already is read as well.
+    Untouched
+};
+
 // A connection of the engine's own, closed with the object.
 class Handle {
 public:
-    // Opens file for reading and writing (created when missing), or for reading only.
-    Handle(const QString &file, bool readOnly);
+    Handle(const QString &file, Access access);
     ~Handle();
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
@@ -32,5 +42,13 @@ bool copy(sqlite3 *source, sqlite3 *dest, QString &why);
 
 // True when PRAGMA integrity_check finds the database whole.
 bool isWhole(sqlite3 *db);
+
+// The names of the tables of the main database.
+QStringList tables(sqlite3 *db);
+
+// The journal mode of the main database ("delete", "wal", ...); empty when it cannot be read.
+QString journalMode(sqlite3 *db);
+// Sets the journal mode; false when the engine refuses it.
+bool setJournalMode(sqlite3 *db, const char *mode);
 
 }

@@ -3,11 +3,11 @@
 #include "Database.h"
 #include "DateValue.h"
 #include "Globals.h"
+#include "StagedFile.h"
 #include "Transaction.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringDecoder>
 
@@ -171,23 +171,35 @@ QStringList columnsOf(const TableExchange::TableFile &file)
     return columns;
 }
 
-// A write that the disk cuts short takes what fits without an error; the next
-// write of the rest then fails with the system's reason (a full disk), which
-// errorString() gives.
-bool writeAll(QFileDevice &out, const QByteArray &bytes)
-{
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = out.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
-}
-
 // Reports progress every so many rows: often enough to keep the window painted.
 const int RowsPerStep = 1000;
+
+// The rows that a file's bytes give: its lines that are not empty.
+int rowCount(const QByteArray &bytes)
+{
+    int rows = 0;
+    bool inLine = false;
+    for (const char c : bytes) {
+        const bool lineEnd = c == '\r' || c == '\n';
+        rows += lineEnd && inLine;
+        inLine = !lineEnd;
+    }
+    return rows + inLine;
+}
+
+// A later part of a work whose progress is under way: its counts go on from
+// those before it, and it neither begins nor ends the work.
+class LaterPart : public Progress {
+public:
+    LaterPart(ProgressScope &whole, int before) : m_whole(whole), m_before(before) {}
+    void begin(const QString &, int) override {}
+    void advance(int done) override { m_whole.advance(m_before + done); }
+    void end() override {}
+
+private:
+    ProgressScope &m_whole;
+    int m_before;
+};
 
 }
 
@@ -252,21 +264,21 @@ void TableExchange::exportFiles(Database &db, Progress &progress)
     }
 
     // Each file goes to a temporary file of its own beside it; the four replace
-    // the old files only once all four are written, so that a full disk or a
-    // failing write leaves the old files as they were, and the temporaries go
-    // with the QSaveFile objects that are not committed.
-    std::vector<std::unique_ptr<QSaveFile>> outs;
+    // the old files only once all four are written and on the disk, so that a
+    // full disk or a failing write leaves the old files as they were, and the
+    // renames follow each other at once. The temporaries of a failed export go
+    // with their objects.
+    std::vector<std::unique_ptr<StagedFile>> outs;
     for (int i = 0; i < tables().size(); ++i) {
-        const QString name = QLatin1String(tables()[i].fileName);
-        outs.push_back(std::make_unique<QSaveFile>(name));
-        QSaveFile &out = *outs.back();
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(out, contents[i]))
-            throw AppError(QStringLiteral("%1: %2").arg(name, out.errorString()));
+        outs.push_back(std::make_unique<StagedFile>(QLatin1String(tables()[i].fileName), TempName::Export));
+        StagedFile &out = *outs.back();
+        if (!out.open() || !out.write(contents[i]) || !out.sync())
+            throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(tables()[i].fileName), out.errorString()));
     }
     scope.advance(steps);
-    for (std::unique_ptr<QSaveFile> &out : outs)
-        if (!out->commit())
-            throw AppError(QStringLiteral("%1: %2").arg(out->fileName(), out->errorString()));
+    for (int i = 0; i < tables().size(); ++i)
+        if (!outs[i]->commit())
+            throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(tables()[i].fileName), outs[i]->errorString()));
 }
 
 QString TableExchange::NextField(QString &L)
@@ -284,7 +296,7 @@ QVariantList TableExchange::parseLine(const TableFile &file, const QString &line
     return LineReader().line(file, line);
 }
 
-TableExchange::Rows TableExchange::parseFile(const TableFile &file, const QByteArray &bytes)
+TableExchange::Rows TableExchange::parseFile(const TableFile &file, const QByteArray &bytes, const std::function<void(int)> &everyStep)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
@@ -300,6 +312,8 @@ TableExchange::Rows TableExchange::parseFile(const TableFile &file, const QByteA
             return;
         try {
             rows << reader.line(file, line);
+            if (rows.size() % RowsPerStep == 0 && everyStep)
+                everyStep(int(rows.size()));
         } catch (const ImportError &e) {
             throw ImportError(QStringLiteral("%1, line %2, %3").arg(QLatin1String(file.fileName)).arg(lineNumber).arg(e.message()));
         }
@@ -318,19 +332,31 @@ TableExchange::Rows TableExchange::parseFile(const TableFile &file, const QByteA
     return rows;
 }
 
-TableExchange::Contents TableExchange::readFiles()
+void TableExchange::importFiles(Database &db, Progress &progress)
 {
-    Contents contents;
+    QVector<QByteArray> bytes;
+    int lines = 0;
     for (const TableFile &file : tables()) {
         QFile in(QLatin1String(file.fileName));
         if (!in.open(QIODevice::ReadOnly))
             throw ImportError(QStringLiteral("%1: %2").arg(QLatin1String(file.fileName), in.errorString()));
-        const QByteArray bytes = in.readAll();
+        bytes << in.readAll();
         if (in.error() != QFileDevice::NoError)
             throw ImportError(QStringLiteral("%1: %2").arg(QLatin1String(file.fileName), in.errorString()));
-        contents << parseFile(file, bytes);
+        lines += rowCount(bytes.last());
     }
-    return contents;
+    // Reading a million lines takes seconds: the progress shows from here.
+    ProgressScope scope(progress, importProgressText(), 2 * lines);
+    Contents contents;
+    int read = 0;
+    for (int t = 0; t < tables().size(); ++t) {
+        contents << parseFile(tables()[t], bytes[t], [&](int rows) { scope.advance(read + rows); });
+        read += contents.last().size();
+        bytes[t].clear();
+    }
+    scope.advance(read);
+    LaterPart writing(scope, read);
+    replaceTables(db, contents, writing);
 }
 
 void TableExchange::replaceTables(Database &db, const Contents &contents, Progress &progress)

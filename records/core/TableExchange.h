@@ -67,18 +67,17 @@ public:
     // For tests: the values of one line, as the import reads them; a missing
     // field, a bad number or a bad date throws ImportError.
     static QVariantList parseLine(const TableFile &file, const QString &line);
-    // Every row of a file's bytes: UTF-8, lines ending at CR LF, LF or CR, empty lines skipped.
-    static Rows parseFile(const TableFile &file, const QByteArray &bytes);
-    // Reads and checks the four files of the current directory.
-    static Contents readFiles();
+    // Every row of a file's bytes: UTF-8, lines ending at CR LF, LF or CR, empty
+    // lines skipped; everyStep is called with the rows read every thousand rows.
+    static Rows parseFile(const TableFile &file, const QByteArray &bytes, const std::function<void(int)> &everyStep = {});
     // Empties the four tables and fills them with contents in one transaction,
     // many rows per statement; on any failure everything is rolled back and the
     // error goes on.
     static void replaceTables(Database &db, const Contents &contents, Progress &progress = Progress::none());
-    static void importFiles(Database &db, Progress &progress = Progress::none())
-    {
-        replaceTables(db, readFiles(), progress);
-    }
+    // Reads and checks the four files of the current directory, then replaces
+    // the tables with them. The progress begins once the files' bytes are in
+    // and counts every line twice: when it is read and when it is written.
+    static void importFiles(Database &db, Progress &progress = Progress::none());
 
     // What the progress of each says it is doing, in the current language.
     static QString exportProgressText();
