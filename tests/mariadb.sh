@@ -15,9 +15,13 @@ start)
   mkdir -p "$dir"
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()' 2>/dev/null \
          || echo $((20000 + RANDOM % 20000)))
-  mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" --skip-test-db >"$dir/install.log" 2>&1
+  # A temporary folder of its own: a server deletes the "#sql*" files it finds in
+  # its temporary folder when it starts, which would take another server's.
+  mkdir -p "$dir/tmp"
+  mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" --skip-test-db --tmpdir="$dir/tmp" \
+    >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; exit 1; }
   mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
-    --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --user="$(id -un)" \
+    --tmpdir="$dir/tmp" --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --user="$(id -un)" \
     --log-error="$dir/error.log" --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     >/dev/null 2>&1 &
   for _ in $(seq 1 300); do

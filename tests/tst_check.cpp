@@ -4,7 +4,9 @@
 #include "BoardModel.h"
 #include "DateValue.h"
 #include "Globals.h"
+#include "IniFile.h"
 #include "RoomCheck.h"
+#include "Tersolins.h"
 #include "Varduna.h"
 
 #include <QAction>
@@ -103,10 +105,24 @@ TEST_F(EmptyDays, MessagesInBothLanguages)
 // Rooms 12 and 13 have two empty days in a row; 13's second one carries a note only.
 class Checks : public ProgramTest {
 protected:
+    // The program started in `language` on an empty database: its check, then
+    // the check of the board with the three rooms. A second call starts the
+    // program anew on the emptied database.
     QStringList checkMessages(const QString &language)
     {
+        if (program) {
+            win->close();
+            delete program;
+            program = nullptr;
+            win = nullptr;
+            db().execute("DELETE FROM cleaning");
+            db().execute("DELETE FROM rooms");
+            prompter.messages.clear();
+        }
+        db();   // creates the database and User.ini on first use
+        IniFile(QLatin1String(Globals::SettingsFileName))
+            .writeString(QStringLiteral("Language"), QStringLiteral("Language"), language);
         const double d = DateValue::fromDate(QDate(2024, 3, 10));
-        prepareDatabase(language);
         startProgram();
         win->actionNamed("mnCheckTersolins1")->trigger();
         addRoom(db(), "12", d, d + 4);
@@ -122,16 +138,19 @@ protected:
     }
 };
 
-TEST_P(Checks, TheEnglishCheckFindsTheEnglishMarkers)
+TEST_P(Checks, EachLanguageFindsItsOwnMarkers)
 {
-    EXPECT_EQ(checkMessages(QStringLiteral("English")),
-              (QStringList{QStringLiteral("Everything is OK!"), QStringLiteral("Empty days in room(s)  12  13")}));
-}
-
-TEST_P(Checks, TheGreekCheckFindsTheGreekMarkers)
-{
-    EXPECT_EQ(checkMessages(QStringLiteral("Greek")),
-              (QStringList{QStringLiteral("Όλα ενταξει!"), QStringLiteral("Κενό στο(α) δωμάτιο(α) :   12  13")}));
+    struct Case {
+        const char *language, *allClear, *emptyDays;
+    };
+    const Case cases[] = {
+        {"English", "Everything is OK!", "Empty days in room(s)  12  13"},
+        {"Greek", "Όλα ενταξει!", "Κενό στο(α) δωμάτιο(α) :   12  13"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(checkMessages(QLatin1String(c.language)), (QStringList{QString::fromUtf8(c.allClear), QString::fromUtf8(c.emptyDays)}));
+    }
 }
 
 TEST_P(Checks, StatusCountsFreeAndOccupiedRooms)

@@ -285,14 +285,15 @@ static void waitForFile(const QString &file)
     QThread::msleep(500);   // the writing may still go on
 }
 
-// A real print queue, when one is at hand: TERSOLINS_TEST_PRINTER names a CUPS
-// printer that writes its PDF to TERSOLINS_TEST_PRINTER_OUTPUT.
+// A real print queue: TERSOLINS_TEST_PRINTER names a CUPS printer that writes
+// its PDF to TERSOLINS_TEST_PRINTER_OUTPUT. ctest runs this test once more as
+// tst_print_queue on a scheduler and queue of its own (tests/cups.sh).
 TEST_F(PrintOnSystem, RealQueuePrintsByName)
 {
     const QString printer = qEnvironmentVariable("TERSOLINS_TEST_PRINTER");
     const QString output = qEnvironmentVariable("TERSOLINS_TEST_PRINTER_OUTPUT");
     if (printer.isEmpty() || output.isEmpty())
-        GTEST_SKIP() << "no print queue given";
+        GTEST_SKIP() << "no print queue given (tst_print_queue gives one)";
     QFile::remove(output);
     Globals::Language = QStringLiteral("Greek");
     Globals::PrinterName = printer;

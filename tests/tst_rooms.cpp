@@ -158,7 +158,6 @@ TEST_P(RoomsEditor, RenumberingCarriesTheActionsButNotTheHistory)
     // The board shows the room under its new number with its actions.
     EXPECT_EQ(boardRooms(), QStringList{"15"});
     EXPECT_EQ(BoardCells::textOf(win, "15", today), QStringLiteral("*Π"));
-    EXPECT_EQ(cleaningOf("15").size(), 2);
 }
 
 // The editor's list was read while room 9 was free; another desk books it

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 using namespace Globals;
 
@@ -101,12 +102,28 @@ TEST_F(Settings, LowerCaseNameReachesTheSameFile)
     EXPECT_FALSE(QFile::exists(QStringLiteral("user.ini")));
 }
 
+// Root writes whatever a file's mode says: there the file is made read-only
+// by a read-only bind mount of it over itself.
 TEST_F(Settings, ReadOnlyFileReportsAnError)
 {
     writeFile("User.ini", "[Language]\nLanguage=English\n");
-    QFile::setPermissions(path("User.ini"), QFileDevice::ReadOwner);
-    if (QFileInfo(path("User.ini")).isWritable())
-        GTEST_SKIP() << "running with rights that ignore file modes";
+    const QString file = path("User.ini");
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    struct Unmount {
+        QString file;
+        ~Unmount()
+        {
+            if (!file.isEmpty())
+                QProcess::execute("umount", {file});
+        }
+    } unmount;
+    if (QFileInfo(file).isWritable()) {
+        if (QProcess::execute("mount", {"--bind", file, file}) != 0)
+            GTEST_SKIP() << "the file's mode does not bind these rights and mount --bind failed";
+        unmount.file = file;
+        ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,bind,ro", file}), 0);
+        ASSERT_FALSE(QFileInfo(file).isWritable());
+    }
     EXPECT_THROW(SaveSettings(), SettingsError);
     EXPECT_EQ(readFile("User.ini"), QByteArray("[Language]\nLanguage=English\n"));
 }

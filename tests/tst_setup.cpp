@@ -178,46 +178,48 @@ TEST_F(FirstTimeTest, closingWithoutOkLeavesTheChoicesEmpty)
 
 class SetupDialogTest : public TempDirTest {};
 
-TEST_F(SetupDialogTest, greekTextsAndTheOpenedState)
+// The database label keeps its Greek text in English too.
+TEST_F(SetupDialogTest, textsInEachLanguageAndTheOpenedState)
 {
-    TdlgSetupMySQL dlg;
-    dlg.FServer = QStringLiteral("localhost");
-    dlg.FUserName = QStringLiteral("root");
-    dlg.FDatabaseName = QStringLiteral("tersolins");
-    dlg.FCreated = true;
-    dlg.FormShow();
-    EXPECT_FALSE(dlg.FCreated);
-    EXPECT_EQ(dlg.objectName(), QStringLiteral("dlgSetupMySQL"));
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Δημιουργία βάσης δεδομένων"));
-    EXPECT_EQ(labelText(dlg, "lbServer"), QStringLiteral("Διακομιστής"));
-    EXPECT_EQ(labelText(dlg, "lbUsername"), QStringLiteral("Όνομα Χρήστη ( Μόνο αγγλικούς χαρακτήρες ) "));
-    EXPECT_EQ(labelText(dlg, "lbPassword"), QStringLiteral("Κωδικός ( Μόνο αγγλικούς χαρακτήρες και αριθμούς ) "));
-    EXPECT_EQ(labelText(dlg, "lbDatabase"), QStringLiteral("Όνομα αρχείου ( Μόνο αγγλικούς χαρακτήρες  ) "));
-    EXPECT_EQ(buttonText(dlg, "btConnect"), QStringLiteral("Σύνδεση"));
-    EXPECT_EQ(buttonText(dlg, "btCreate"), QStringLiteral("Δημιουργία"));
+    struct Case {
+        bool english;
+        const char *title, *server, *username, *password, *database, *connect, *create;
+    };
+    const Case cases[] = {
+        {false, "Δημιουργία βάσης δεδομένων", "Διακομιστής", "Όνομα Χρήστη ( Μόνο αγγλικούς χαρακτήρες ) ",
+         "Κωδικός ( Μόνο αγγλικούς χαρακτήρες και αριθμούς ) ", "Όνομα αρχείου ( Μόνο αγγλικούς χαρακτήρες  ) ", "Σύνδεση",
+         "Δημιουργία"},
+        {true, "Create database", "Server", "Username", "Password", "Όνομα αρχείου ( Μόνο αγγλικούς χαρακτήρες  ) ",
+         "Connect", "Create"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "Greek");
+        TdlgSetupMySQL dlg;
+        dlg.FEnglish = c.english;
+        dlg.FServer = QStringLiteral("localhost");
+        dlg.FUserName = QStringLiteral("root");
+        dlg.FDatabaseName = QStringLiteral("tersolins");
+        dlg.FCreated = true;
+        dlg.FormShow();
+        EXPECT_FALSE(dlg.FCreated);
+        EXPECT_EQ(dlg.objectName(), QStringLiteral("dlgSetupMySQL"));
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(labelText(dlg, "lbServer"), QString::fromUtf8(c.server));
+        EXPECT_EQ(labelText(dlg, "lbUsername"), QString::fromUtf8(c.username));
+        EXPECT_EQ(labelText(dlg, "lbPassword"), QString::fromUtf8(c.password));
+        EXPECT_EQ(labelText(dlg, "lbDatabase"), QString::fromUtf8(c.database));
+        EXPECT_EQ(buttonText(dlg, "btConnect"), QString::fromUtf8(c.connect));
+        EXPECT_EQ(buttonText(dlg, "btCreate"), QString::fromUtf8(c.create));
 
-    EXPECT_EQ(edit(dlg, "edServer")->text(), QStringLiteral("localhost"));
-    EXPECT_EQ(edit(dlg, "edUsername")->text(), QStringLiteral("root"));
-    EXPECT_EQ(edit(dlg, "edPassword")->text(), QString());
-    EXPECT_EQ(edit(dlg, "edPassword")->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(edit(dlg, "edDatabase")->text(), QStringLiteral("tersolins"));
-    EXPECT_TRUE(edit(dlg, "edDatabase")->isHidden());
-    EXPECT_TRUE(child<QPushButton>(dlg, "btConnect")->isDefault());
-    EXPECT_FALSE(child<QPushButton>(dlg, "btCreate")->isEnabled());
-}
-
-TEST_F(SetupDialogTest, englishTextsKeepTheGreekDatabaseLabel)
-{
-    TdlgSetupMySQL dlg;
-    dlg.FEnglish = true;
-    dlg.FormShow();
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Create database"));
-    EXPECT_EQ(labelText(dlg, "lbServer"), QStringLiteral("Server"));
-    EXPECT_EQ(labelText(dlg, "lbUsername"), QStringLiteral("Username"));
-    EXPECT_EQ(labelText(dlg, "lbPassword"), QStringLiteral("Password"));
-    EXPECT_EQ(labelText(dlg, "lbDatabase"), QStringLiteral("Όνομα αρχείου ( Μόνο αγγλικούς χαρακτήρες  ) "));
-    EXPECT_EQ(buttonText(dlg, "btConnect"), QStringLiteral("Connect"));
-    EXPECT_EQ(buttonText(dlg, "btCreate"), QStringLiteral("Create"));
+        EXPECT_EQ(edit(dlg, "edServer")->text(), QStringLiteral("localhost"));
+        EXPECT_EQ(edit(dlg, "edUsername")->text(), QStringLiteral("root"));
+        EXPECT_EQ(edit(dlg, "edPassword")->text(), QString());
+        EXPECT_EQ(edit(dlg, "edPassword")->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(edit(dlg, "edDatabase")->text(), QStringLiteral("tersolins"));
+        EXPECT_TRUE(edit(dlg, "edDatabase")->isHidden());
+        EXPECT_TRUE(child<QPushButton>(dlg, "btConnect")->isDefault());
+        EXPECT_FALSE(child<QPushButton>(dlg, "btCreate")->isEnabled());
+    }
 }
 
 TEST_F(SetupDialogTest, validateNameShowsItsMessageInTheDialogsLanguage)

@@ -36,7 +36,7 @@ public:
         script(QStringLiteral("stop"));
         const QString dir = m_dir.path();
         const QString port = QString::fromUtf8(readFile(QStringLiteral("port"))).trimmed();
-        if (!QProcess::startDetached(QStringLiteral("mariadbd"), {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dir + QStringLiteral("/data"), QStringLiteral("--socket=") + dir + QStringLiteral("/mysqld.sock"), QStringLiteral("--pid-file=") + dir + QStringLiteral("/mysqld.pid"), QStringLiteral("--port=") + port, QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"), QStringLiteral("--user=") + QString::fromLocal8Bit(getpwuid(getuid())->pw_name), QStringLiteral("--log-error=") + dir + QStringLiteral("/error.log"), QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--collation-server=utf8mb4_unicode_ci")}))
+        if (!QProcess::startDetached(QStringLiteral("mariadbd"), {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dir + QStringLiteral("/data"), QStringLiteral("--socket=") + dir + QStringLiteral("/mysqld.sock"), QStringLiteral("--pid-file=") + dir + QStringLiteral("/mysqld.pid"), QStringLiteral("--tmpdir=") + dir + QStringLiteral("/tmp"), QStringLiteral("--port=") + port, QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"), QStringLiteral("--user=") + QString::fromLocal8Bit(getpwuid(getuid())->pw_name), QStringLiteral("--log-error=") + dir + QStringLiteral("/error.log"), QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--collation-server=utf8mb4_unicode_ci")}))
             return false;
         for (int i = 0; i < 300; ++i) {
             QProcess ping;
