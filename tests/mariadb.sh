@@ -12,12 +12,15 @@ start)
     for _ in $(seq 1 100); do kill -0 "$(cat "$dir/mysqld.pid")" 2>/dev/null || break; sleep 0.1; done
   fi
   rm -rf "$dir"
-  mkdir -p "$dir"
+  # A temporary folder of its own: a server that starts (also to install)
+  # deletes the "#sql*" files in its temporary folder, those of other
+  # servers' running statements too.
+  mkdir -p "$dir/tmp"
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()' 2>/dev/null \
          || echo $((20000 + RANDOM % 20000)))
-  mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" --skip-test-db >"$dir/install.log" 2>&1
+  mariadb-install-db --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --user="$(id -un)" --skip-test-db >"$dir/install.log" 2>&1
   mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
-    --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --user="$(id -un)" \
+    --tmpdir="$dir/tmp" --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --user="$(id -un)" \
     --log-error="$dir/error.log" --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     >/dev/null 2>&1 &
   for _ in $(seq 1 300); do
