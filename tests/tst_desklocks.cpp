@@ -103,6 +103,22 @@ protected:
         return shown(rooms);
     }
 
+    // Triggers `item` on a room's day while the other desk holds the cleaning
+    // table, and has an administrator end the program's connection while the
+    // write waits for the table.
+    void killedWhileWaiting(const char *item, const QString &room, double day)
+    {
+        const qlonglong program = connectionId(win->UniConn());
+        ASSERT_NE(program, 0);
+        desk.executeRaw(QStringLiteral("LOCK TABLES cleaning READ"));
+        std::thread admin = onLockWait(mysqlDbName, program, [program](Database &watcher) {
+            watcher.executeRaw(QStringLiteral("KILL CONNECTION ") + QString::number(program));
+        });
+        trigger(item, room, day);
+        admin.join();
+        desk.executeRaw(QStringLiteral("UNLOCK TABLES"));
+    }
+
     Database desk{QStringLiteral("desk")};
 };
 
@@ -212,27 +228,32 @@ TEST_P(DeskLocks, aWriteWhoseConnectionIsLostIsReportedUnknownAndTheBoardReadAga
     // Long enough for the lost connection to come first.
     Database::setMySqlTimeout(20);
     startProgram();
-    const qlonglong program = connectionId(win->UniConn());
-    ASSERT_NE(program, 0);
     // Written by another desk after the board was built: the board does not show it yet.
     addCleaning("101", today + 2, ActionCode::Sheets);
     ASSERT_EQ(BoardCells::textOf(win, "101", today + 2), QString());
 
-    // The program's write waits for the other desk's table lock; meanwhile an
-    // administrator ends the program's connection.
-    desk.executeRaw(QStringLiteral("LOCK TABLES cleaning READ"));
-    std::thread admin = onLockWait(mysqlDbName, program, [program](Database &watcher) {
-        watcher.executeRaw(QStringLiteral("KILL CONNECTION ") + QString::number(program));
-    });
-    trigger("mnCancelAll1", "102", today + 1);
-    admin.join();
-    desk.executeRaw(QStringLiteral("UNLOCK TABLES"));
+    killedWhileWaiting("mnCancelAll1", "102", today + 1);
 
     // The connection opened again at once: the board shows what is stored.
     EXPECT_EQ(prompter.errors, QStringList{QString::fromUtf8(Unknown)});
     EXPECT_FALSE(win->UniConn().writeOutcomeUnknown());
     EXPECT_EQ(BoardCells::textOf(win, "101", today + 2), QStringLiteral("Σ"));
     const QStringList board = shown({"101", "102"});
+    EXPECT_EQ(stored({"101", "102"}), board);
+}
+
+TEST_P(DeskLocks, aChangeWhoseTransactionIsLostWithItsConnectionIsReportedNotWritten)
+{
+    Database::setMySqlTimeout(20);
+    startProgram();
+    const QStringList tables = dumpAll();
+    const QStringList board = shown({"101", "102"});
+
+    killedWhileWaiting("mnGroupChanges", "101", today + 1);
+    EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Η σύνδεση με τη βάση δεδομένων χάθηκε· η αλλαγή δεν γράφτηκε.")});
+    EXPECT_FALSE(win->UniConn().writeOutcomeUnknown());
+    EXPECT_EQ(dumpAll(), tables);
+    EXPECT_EQ(shown({"101", "102"}), board);
     EXPECT_EQ(stored({"101", "102"}), board);
 }
 

@@ -334,7 +334,9 @@ void Database::fail(const QSqlError &error, Effect effect)
         // lost connection; a write on its own (or a commit) may have been
         // stored before the connection went, or may still be, by a server
         // that goes on with it.
-        if (effect == Effect::Writes && !m_inTransaction) {
+        if (m_inTransaction)
+            throw DbError(SettingsTexts::changeLostWithConnection(Globals::IsGreek()));
+        if (effect == Effect::Writes) {
             m_outcomeUnknown = true;
             throw DbOutcomeUnknownError(SettingsTexts::writeOutcomeUnknown(Globals::IsGreek()));
         }

@@ -86,6 +86,12 @@ QString writeOutcomeUnknown(bool greek)
                                   "soon as the connection is back.");
 }
 
+QString changeLostWithConnection(bool greek)
+{
+    return greek ? QStringLiteral("Η σύνδεση με τη βάση δεδομένων χάθηκε· η αλλαγή δεν γράφτηκε.")
+                 : QStringLiteral("The connection to the database was lost; the change was not written.");
+}
+
 QString keyFileMissing(bool greek, const QString &path)
 {
     return greek ? QStringLiteral("Ο κωδικός της βάσης δεδομένων δεν μπορεί να ανοιχτεί: λείπει το αρχείο κλειδιού \"%1\". "
