@@ -65,7 +65,19 @@ void TfrmCleaning::runHandler(Handler handler, QAction *Sender)
 
 void TfrmCleaning::runGuarded(const std::function<void()> &work)
 {
+    const bool knownBefore = !m_conn.writeOutcomeUnknown();
     Prompts::runGuarded(work);
+    // After a write whose outcome is not known the board may show what is not
+    // stored, or miss what is: it is read again from the database as soon as
+    // the connection is back, at once when it opens again, else after the
+    // next work that opened it.
+    if (!m_conn.writeOutcomeUnknown() || (m_conn.isLost() && (!knownBefore || !m_conn.reopenIfLost())))
+        return;
+    Prompts::runGuarded([this] {
+        LoadRooms();
+        RefreshGrid();
+        m_conn.forgetUnknownOutcome();
+    });
 }
 
 void TfrmCleaning::showEvent(QShowEvent *event)

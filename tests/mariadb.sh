@@ -12,12 +12,12 @@ start)
     for _ in $(seq 1 100); do kill -0 "$(cat "$dir/mysqld.pid")" 2>/dev/null || break; sleep 0.1; done
   fi
   rm -rf "$dir"
-  mkdir -p "$dir"
+  # A temporary folder of its own: a server that starts (also to install)
+  # deletes the "#sql*" files in its temporary folder, those of other
+  # servers' running statements too.
+  mkdir -p "$dir/tmp"
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()' 2>/dev/null \
          || echo $((20000 + RANDOM % 20000)))
-  # A temporary folder of its own: a server deletes the "#sql*" files it finds in
-  # its temporary folder when it starts, which would take another server's.
-  mkdir -p "$dir/tmp"
   mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" --skip-test-db --tmpdir="$dir/tmp" \
     >"$dir/install.log" 2>&1 || { cat "$dir/install.log" >&2; exit 1; }
   mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \

@@ -1,82 +1,20 @@
 // The MySQL connection when its server restarts, stops answering or drops the
 // connection, on a server of the test's own (the shared one serves other tests).
 #include "ActionCode.h"
-#include "BookingsFixture.h"
 #include "AppError.h"
-#include "PrivateMariaDb.h"
+#include "PrivateServerFixture.h"
 
 #include <QAction>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
 
 const char *const NoDepartures = "Δέν υπάρχουν αναχωρήσεις σήμερα.";
 
-// Wakes a frozen server if the work in the main thread has not returned
-// within a generous bound, so that a hanging connection fails the test
-// instead of blocking it.
-class Watchdog {
-public:
-    Watchdog(PrivateMariaDb &server, int seconds)
-        : m_thread([this, &server, seconds] {
-              std::unique_lock<std::mutex> lock(m_mutex);
-              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finished; })) {
-                  m_fired = true;
-                  server.thaw();
-              }
-          })
-    {
-    }
-    ~Watchdog() { finish(); }
-    // The work returned; true when it did so before the watchdog had to wake the server.
-    bool finish()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-        return !m_fired;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::atomic<bool> m_fired{false};
-    std::thread m_thread;
-};
-
 }
 
-class ServerFaultTest : public BookingsTest {
+class ServerFaultTest : public PrivateServerTest {
 protected:
-    void SetUp() override
-    {
-        BookingsTest::SetUp();
-        // Shorter time-outs than the program's keep the frozen-server case quick,
-        // yet leave a busy machine time to answer the other statements.
-        Database::setMySqlTimeout(8);
-        ASSERT_TRUE(server.start()) << "the test's own MariaDB did not start";
-        server.use();
-    }
-    void TearDown() override
-    {
-        // Woken first: the program's connections are closed before the server stops.
-        server.thaw();
-        BookingsTest::TearDown();
-        server.release();
-        server.stop();
-        Database::setMySqlTimeout(20);
-    }
     void departuresAction() { win->actionNamed("mnDeparture")->trigger(); }
-
-    PrivateMariaDb server;
 };
 
 TEST_P(ServerFaultTest, afterARestartTheNextActionReconnectsAndWritesOnce)

@@ -78,6 +78,37 @@ TEST_F(Settings, BadColourTakesItsDefaultAndTheRestLoads)
     EXPECT_EQ(RoomsColor, 65280);
 }
 
+TEST_F(Settings, NumbersAreReadWithoutTheBlanksAroundThem)
+{
+    struct Case {
+        const char *text;
+        qint32 value;   // what the colour and TopRow read
+        bool read;      // false: the default, and the colour reported
+    };
+    const Case cases[] = {
+        {"65280 ", 65280, true},
+        {"  65280", 65280, true},
+        {"\t-7\t", -7, true},
+        {"+12   ", 12, true},
+        {"65 280", 0, false},
+        {"   ", 0, false},
+        {"0x10 ", 0, false},
+        {"2147483648 ", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile("User.ini", QByteArray("[Colors]\r\nRoomsColor=") + c.text + "\r\n[Tersolins]\r\nTopRow=" + c.text + "\r\n[Language]\r\nLanguage=English\r\n");
+        const QString report = LoadSettings();
+        EXPECT_EQ(RoomsColor, c.read ? c.value : 255);
+        EXPECT_EQ(TopRow, c.read ? c.value : 1);
+        EXPECT_EQ(report.isEmpty(), c.read) << report.toStdString();
+        // What was read is what the close writes back.
+        SaveSettings();
+        LoadSettings();
+        EXPECT_EQ(RoomsColor, c.read ? c.value : 255);
+    }
+}
+
 TEST_F(Settings, SaveWritesOnlyItsKeysAndKeepsTheRest)
 {
     writeFile("User.ini",

@@ -4,6 +4,7 @@
 #include "CleaningTable.h"
 #include "Globals.h"
 #include "RoomTable.h"
+#include "Transaction.h"
 
 namespace {
 
@@ -64,10 +65,14 @@ void CleaningActions::run(const Step &step, const RoomTable &rooms, int roomInde
 {
     if (!step.act)
         return;
-    if (step.group)
-        setGroupDay(rooms, roomIndex, day, step.code);
-    else
-        setDay(rooms.at(roomIndex).RoomNumber, day, step.code);
+    // All or nothing: a group action that fails at one of its rooms (another
+    // desk holding that room's row) leaves the others as they were too.
+    inTransaction(m_db, [&] {
+        if (step.group)
+            setGroupDay(rooms, roomIndex, day, step.code);
+        else
+            setDay(rooms.at(roomIndex).RoomNumber, day, step.code);
+    });
 }
 
 void CleaningActions::setDay(const QString &room, double day, int code)

@@ -19,8 +19,11 @@ bool RoomsStore::addRoom(Database &db, const QString &typedNumber, int pax)
 
 void RoomsStore::deleteRoom(Database &db, const QString &number)
 {
-    CleaningTable(db).removeDeletedRoom(number);
-    RoomsTable(db).remove(number);
+    // Both or neither: a room whose row another desk holds keeps its actions.
+    inTransaction(db, [&] {
+        CleaningTable(db).removeDeletedRoom(number);
+        RoomsTable(db).remove(number);
+    });
 }
 
 bool RoomsStore::renumberRoom(Database &db, const Room &room, const QString &typedNumber)

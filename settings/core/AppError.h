@@ -18,6 +18,20 @@ public:
     using AppError::AppError;
 };
 
+// A write that waited for rows or a table that another desk holds, until the
+// server gave it up: nothing of it was written.
+class DbLockedError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// The connection was lost while a write ran: whether the server stored it is
+// not known (see Database::writeOutcomeUnknown).
+class DbOutcomeUnknownError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 class SettingsError : public AppError {
 public:
     using AppError::AppError;

@@ -1,10 +1,13 @@
 #include "Database.h"
 #include "AppError.h"
+#include "Globals.h"
+#include "SettingsTexts.h"
 
 #include <QFile>
 #include <QSqlError>
 #include <QStringList>
 #include <atomic>
+#include <iterator>
 
 namespace {
 
@@ -17,6 +20,15 @@ bool isLostConnection(const QSqlError &error)
 {
     static const QStringList codes{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
                                    QStringLiteral("1053"), QStringLiteral("1927")};
+    return codes.contains(error.nativeErrorCode());
+}
+
+// The server gave a statement up after waiting for a lock that another
+// connection holds (rows or a table), or chose it as a deadlock's victim: the
+// statement has written nothing.
+bool isLockWait(const QSqlError &error)
+{
+    static const QStringList codes{QStringLiteral("1205"), QStringLiteral("1213")};
     return codes.contains(error.nativeErrorCode());
 }
 
@@ -113,6 +125,7 @@ void Database::open(const QString &engine, const QString &server, const QString 
     m_engine = engine;
     m_lost = false;
     m_inTransaction = false;
+    m_outcomeUnknown = false;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(driver, m_name);
         if (driver == QLatin1String("QSQLITE")) {
@@ -142,9 +155,18 @@ void Database::open(const QString &engine, const QString &server, const QString 
         }
     }
     if (isMySql())
-        executeRaw(QStringLiteral("SET NAMES utf8mb4"));
+        startSession();
     else
         ensureSqliteSchema();
+}
+
+void Database::startSession()
+{
+    runRaw(QStringLiteral("SET NAMES utf8mb4"), Effect::Reads);
+    const int wait = mySqlLockWait();
+    const SqlParam waits[] = {{"row_wait", wait}, {"table_wait", wait}};
+    run(QStringLiteral("SET SESSION innodb_lock_wait_timeout = :row_wait, lock_wait_timeout = :table_wait"),
+        std::begin(waits), std::end(waits), Effect::Reads);
 }
 
 void Database::ensureSqliteSchema()
@@ -180,10 +202,10 @@ void Database::close()
 
 QSqlQuery Database::exec(const QString &sql, SqlParams params)
 {
-    return run(sql, params.begin(), params.end());
+    return run(sql, params.begin(), params.end(), Effect::Reads);
 }
 
-QSqlQuery Database::run(const QString &sql, const SqlParam *first, const SqlParam *last)
+QSqlQuery Database::run(const QString &sql, const SqlParam *first, const SqlParam *last, Effect effect)
 {
     reconnectIfLost();
     if (!isOpen())
@@ -213,30 +235,35 @@ QSqlQuery Database::run(const QString &sql, const SqlParam *first, const SqlPara
     }
     // A statement that may have reached the server is never sent again.
     if (!q.exec())
-        fail(q.lastError());
+        fail(q.lastError(), effect);
     return q;
 }
 
 int Database::execute(const QString &sql, SqlParams params)
 {
-    QSqlQuery q = exec(sql, params);
+    QSqlQuery q = run(sql, params.begin(), params.end(), Effect::Writes);
     return q.numRowsAffected();
 }
 
 int Database::execute(const QString &sql, const QVector<SqlParam> &params)
 {
-    QSqlQuery q = run(sql, params.constData(), params.constData() + params.size());
+    QSqlQuery q = run(sql, params.constData(), params.constData() + params.size(), Effect::Writes);
     return q.numRowsAffected();
 }
 
 void Database::executeRaw(const QString &sql)
+{
+    runRaw(sql, Effect::Writes);
+}
+
+void Database::runRaw(const QString &sql, Effect effect)
 {
     reconnectIfLost();
     if (!isOpen())
         throw DbError(QStringLiteral("The database is not connected"));
     QSqlQuery q(db());
     if (!q.exec(sql))
-        fail(q.lastError());
+        fail(q.lastError(), effect);
 }
 
 void Database::transaction()
@@ -274,7 +301,7 @@ void Database::commit()
     m_inTransaction = false;
     QSqlDatabase d = db();
     if (!d.commit())
-        fail(d.lastError());
+        fail(d.lastError(), Effect::Writes);
 }
 
 void Database::rollback()
@@ -294,10 +321,28 @@ int Database::mySqlTimeout()
     return mySqlTimeoutSeconds;
 }
 
-void Database::fail(const QSqlError &error)
+int Database::mySqlLockWait()
 {
-    if (isMySql() && isLostConnection(error))
+    return qMax(1, mySqlTimeout() / 2);
+}
+
+void Database::fail(const QSqlError &error, Effect effect)
+{
+    if (isMySql() && isLostConnection(error)) {
         m_lost = true;
+        // Inside a transaction the server rolls the whole of it back with the
+        // lost connection; a write on its own (or a commit) may have been
+        // stored before the connection went, or may still be, by a server
+        // that goes on with it.
+        if (m_inTransaction)
+            throw DbError(SettingsTexts::changeLostWithConnection(Globals::IsGreek()));
+        if (effect == Effect::Writes) {
+            m_outcomeUnknown = true;
+            throw DbOutcomeUnknownError(SettingsTexts::writeOutcomeUnknown(Globals::IsGreek()));
+        }
+    }
+    if (isMySql() && isLockWait(error))
+        throw DbLockedError(SettingsTexts::lockedByAnotherDesk(Globals::IsGreek()));
     throw DbError(errorText(error));
 }
 
@@ -305,6 +350,16 @@ void Database::reconnectIfLost()
 {
     if (m_lost && !m_inTransaction)
         reconnect();
+}
+
+bool Database::reopenIfLost()
+{
+    try {
+        reconnectIfLost();
+    } catch (const DbError &) {
+        return false;
+    }
+    return !m_lost && isOpen();
 }
 
 void Database::reconnect()
@@ -317,7 +372,7 @@ void Database::reconnect()
     if (!d.open())
         throw DbError(errorText(d.lastError()));
     m_lost = false;
-    executeRaw(QStringLiteral("SET NAMES utf8mb4"));
+    startSession();
 }
 
 void Database::runScript(const QString &scriptText)

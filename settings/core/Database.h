@@ -65,6 +65,23 @@ public:
     // answering gives an error within about this time instead of holding the window.
     static void setMySqlTimeout(int seconds);
     static int mySqlTimeout();
+    // How long a statement of a MySQL connection waits for rows (InnoDB's row
+    // locks) or a table (metadata locks, as a restore's RENAME TABLE takes) that
+    // another desk holds: half the read time-out, so that the server gives the
+    // statement up first, with nothing of it written (DbLockedError), instead
+    // of the client giving up while the server goes on to run it later.
+    static int mySqlLockWait();
+
+    // Set by a write whose connection was lost while it ran (DbOutcomeUnknownError)
+    // until forgetUnknownOutcome(): whatever shows the data should read it again
+    // once the connection is back.
+    bool writeOutcomeUnknown() const { return m_outcomeUnknown; }
+    void forgetUnknownOutcome() { m_outcomeUnknown = false; }
+    // True while a lost MySQL connection has not been opened again.
+    bool isLost() const { return m_lost; }
+    // Opens a lost connection again now (outside a transaction); false when it
+    // stays lost. Reports nothing: the next statement tries again and reports.
+    bool reopenIfLost();
 
     // Runs a script of statements separated by ";" at line ends (schema files, dumps).
     void runScript(const QString &scriptText);
@@ -80,19 +97,29 @@ public:
     void emptyTable(const char *fixedTableName, Emptying how = Emptying::Fast);
 
 private:
+    // Whether a statement may change data: a lost connection while a write ran
+    // outside a transaction leaves its outcome unknown.
+    enum class Effect {
+        Reads,
+        Writes
+    };
     void ensureSqliteSchema();
-    QSqlQuery run(const QString &sql, const SqlParam *first, const SqlParam *last);
+    // The character set and the lock waits of a new MySQL session.
+    void startSession();
+    QSqlQuery run(const QString &sql, const SqlParam *first, const SqlParam *last, Effect effect);
+    void runRaw(const QString &sql, Effect effect);
     // After a lost connection to the MySQL server (a restart, a time-out) the
     // next statement opens the connection again with the same parameters, once,
     // before it runs; never inside a transaction, whose earlier work is gone.
     void reconnectIfLost();
     void reconnect();
-    [[noreturn]] void fail(const QSqlError &error);
+    [[noreturn]] void fail(const QSqlError &error, Effect effect = Effect::Reads);
 
     QString m_name;
     QString m_engine;
     bool m_lost = false;
     bool m_inTransaction = false;
+    bool m_outcomeUnknown = false;
 };
 
 // The four tables for a new SQLite file.

@@ -19,14 +19,16 @@ const QString TersolinsSection = QStringLiteral("Tersolins");
 const QString LanguageSection = QStringLiteral("Language");
 const QString LanguageKey = QStringLiteral("Language");
 
-// A whole number in decimal notation that fits 32 bits, or nothing.
+// A whole number in decimal notation that fits 32 bits, blanks around it
+// aside (as the other keys are read), or nothing.
 bool strictInt(const QString &text, qint32 &value)
 {
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!number.match(text).hasMatch())
+    const QString digits = text.trimmed();
+    if (!number.match(digits).hasMatch())
         return false;
     bool ok = false;
-    const qlonglong v = text.toLongLong(&ok);
+    const qlonglong v = digits.toLongLong(&ok);
     if (!ok || v < INT32_MIN || v > INT32_MAX)
         return false;
     value = static_cast<qint32>(v);
@@ -36,7 +38,7 @@ bool strictInt(const QString &text, qint32 &value)
 qint32 readInt(const IniFile &ini, const QString &key, qint32 def)
 {
     qint32 value = def;
-    if (!strictInt(ini.readString(TersolinsSection, key).trimmed(), value))
+    if (!strictInt(ini.readString(TersolinsSection, key), value))
         return def;
     return value;
 }

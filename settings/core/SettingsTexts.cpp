@@ -69,6 +69,29 @@ QString badColour(bool greek, const QString &key, const QString &value)
                  : QStringLiteral("The colour %1 in User.ini is not a whole number (\"%2\"): the default colour is used.").arg(key, value);
 }
 
+QString lockedByAnotherDesk(bool greek)
+{
+    return greek ? QStringLiteral("Άλλη θέση εργασίας αλλάζει αυτή τη στιγμή αυτές τις εγγραφές· δεν γράφτηκε τίποτα. "
+                                  "Δοκιμάστε ξανά σε λίγο.")
+                 : QStringLiteral("Another desk is changing these rows; nothing was written. Try again in a moment.");
+}
+
+QString writeOutcomeUnknown(bool greek)
+{
+    return greek ? QStringLiteral("Η σύνδεση με τη βάση δεδομένων χάθηκε την ώρα που γραφόταν μια αλλαγή: δεν είναι "
+                                  "γνωστό αν αποθηκεύτηκε. Ο πίνακας διαβάζεται ξανά από τη βάση μόλις επανέλθει η "
+                                  "σύνδεση.")
+                 : QStringLiteral("The connection to the database was lost while a change was being written: it is "
+                                  "not known whether it was stored. The board is read again from the database as "
+                                  "soon as the connection is back.");
+}
+
+QString changeLostWithConnection(bool greek)
+{
+    return greek ? QStringLiteral("Η σύνδεση με τη βάση δεδομένων χάθηκε· η αλλαγή δεν γράφτηκε.")
+                 : QStringLiteral("The connection to the database was lost; the change was not written.");
+}
+
 QString keyFileMissing(bool greek, const QString &path)
 {
     return greek ? QStringLiteral("Ο κωδικός της βάσης δεδομένων δεν μπορεί να ανοιχτεί: λείπει το αρχείο κλειδιού \"%1\". "

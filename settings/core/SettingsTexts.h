@@ -42,6 +42,13 @@ QString lineBreakRefused(bool greek, const QString &key);
 QString badColour(bool greek, const QString &key, const QString &value);
 QString keyFileMissing(bool greek, const QString &path);
 
+// A write that another desk's lock held back (nothing written), one whose
+// connection was lost while it ran (not known whether it was stored), and a
+// change whose transaction was lost with its connection (nothing written).
+QString lockedByAnotherDesk(bool greek);
+QString writeOutcomeUnknown(bool greek);
+QString changeLostWithConnection(bool greek);
+
 // The first start: the database was set up and stored, or the MySQL set-up
 // ended without creating it. Changing the engine with no other database stored.
 QString databaseCreated(bool greek);

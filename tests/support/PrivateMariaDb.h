@@ -9,6 +9,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
@@ -106,4 +111,41 @@ private:
     QByteArray m_oldDir;
     bool m_started = false;
     bool m_using = false;
+};
+
+// Wakes a frozen server if the work in the main thread has not returned
+// within a generous bound, so that a hanging connection fails the test
+// instead of blocking it.
+class Watchdog {
+public:
+    Watchdog(PrivateMariaDb &server, int seconds)
+        : m_thread([this, &server, seconds] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finished; })) {
+                  m_fired = true;
+                  server.thaw();
+              }
+          })
+    {
+    }
+    ~Watchdog() { finish(); }
+    // The work returned; true when it did so before the watchdog had to wake the server.
+    bool finish()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return !m_fired;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::atomic<bool> m_fired{false};
+    std::thread m_thread;
 };

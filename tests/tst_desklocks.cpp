@@ -1,0 +1,316 @@
+// Writes on MySQL while another desk holds the rows or tables they need in an
+// open transaction: the server gives the write up before the client's read
+// time-out, nothing of it is written and the board keeps showing the database.
+// A write whose connection is lost meanwhile is reported as of unknown outcome
+// and the board is read again from the database once the connection is back.
+#include "ActionCode.h"
+#include "AppError.h"
+#include "PrivateServerFixture.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+const char *const Locked = "Άλλη θέση εργασίας αλλάζει αυτή τη στιγμή αυτές τις εγγραφές· δεν γράφτηκε τίποτα. Δοκιμάστε ξανά σε λίγο.";
+const char *const LockedEnglish = "Another desk is changing these rows; nothing was written. Try again in a moment.";
+const char *const Unknown = "Η σύνδεση με τη βάση δεδομένων χάθηκε την ώρα που γραφόταν μια αλλαγή: δεν είναι "
+                            "γνωστό αν αποθηκεύτηκε. Ο πίνακας διαβάζεται ξανά από τη βάση μόλις επανέλθει η σύνδεση.";
+
+// Runs `then` in a thread of its own, on a connection of its own, as soon as
+// the connection `id` waits for a lock: on rows, or on a table.
+std::thread onLockWait(const QString &dbName, qlonglong id, const std::function<void(Database &)> &then)
+{
+    return std::thread([dbName, id, then] {
+        Database watcher(QStringLiteral("watcher"));
+        TestMariaDb::open(watcher, dbName);
+        for (int i = 0; i < 1000; ++i) {
+            QSqlQuery waiting = watcher.exec(
+                QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id AND "
+                               "( STATE = 'Waiting for table metadata lock' OR ID IN ( SELECT trx_mysql_thread_id "
+                               "FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' ) )"),
+                {{"id", id}});
+            if (waiting.next() && waiting.value(0).toInt() > 0) {
+                then(watcher);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
+// The server's id of a connection.
+qlonglong connectionId(Database &conn)
+{
+    QSqlQuery id = conn.exec(QStringLiteral("SELECT CONNECTION_ID()"));
+    return id.next() ? id.value(0).toLongLong() : 0;
+}
+
+}
+
+class DeskLocks : public BookingsTest {
+protected:
+    void SetUp() override
+    {
+        // The program's statements give a lock up after a second.
+        Database::setMySqlTimeout(3);
+        BookingsTest::SetUp();
+        // Rooms 101 and 102 arrived together; 101 has towels tomorrow, 102 sheets.
+        bookRoom("101", today - 1, today + 4);
+        bookRoom("102", today - 1, today + 4);
+        addCleaning("101", today + 1, ActionCode::Towels);
+        addCleaning("102", today + 1, ActionCode::Sheets);
+        TestMariaDb::open(desk, mysqlDbName);
+    }
+    void TearDown() override
+    {
+        desk.close();
+        BookingsTest::TearDown();
+        Database::setMySqlTimeout(20);
+    }
+
+    // The other desk's open transaction holds the rows that `where` picks.
+    void deskHolds(const char *table, const QString &where)
+    {
+        desk.transaction();
+        desk.exec(QStringLiteral("SELECT * FROM ") + QLatin1String(table) + QStringLiteral(" WHERE ") + where
+                  + QStringLiteral(" FOR UPDATE"));
+    }
+    void trigger(const char *item, const QString &room, double day)
+    {
+        selectCell(room, day);
+        win->actionNamed(item)->trigger();
+    }
+    // Each day of the rooms' stay as the board shows it and as a board built
+    // from the database now shows it.
+    QStringList shown(const QStringList &rooms)
+    {
+        QStringList cells;
+        for (const QString &room : rooms)
+            for (double day = today; day < today + 4; ++day)
+                cells << room + QLatin1Char(':') + BoardCells::textOf(win, room, day);
+        return cells;
+    }
+    QStringList stored(const QStringList &rooms)
+    {
+        win->LoadRooms();
+        win->RefreshGrid();
+        return shown(rooms);
+    }
+
+    // Triggers `item` on a room's day while the other desk holds the cleaning
+    // table, and has an administrator end the program's connection while the
+    // write waits for the table.
+    void killedWhileWaiting(const char *item, const QString &room, double day)
+    {
+        const qlonglong program = connectionId(win->UniConn());
+        ASSERT_NE(program, 0);
+        desk.executeRaw(QStringLiteral("LOCK TABLES cleaning READ"));
+        std::thread admin = onLockWait(mysqlDbName, program, [program](Database &watcher) {
+            watcher.executeRaw(QStringLiteral("KILL CONNECTION ") + QString::number(program));
+        });
+        trigger(item, room, day);
+        admin.join();
+        desk.executeRaw(QStringLiteral("UNLOCK TABLES"));
+    }
+
+    Database desk{QStringLiteral("desk")};
+};
+
+TEST_P(DeskLocks, aBoardActionOnHeldRowsWritesNothingAndWorksOnceTheyAreFree)
+{
+    startProgram();
+    const QStringList tables = dumpAll();
+    const QStringList board = shown({"101", "102"});
+
+    // A single action, and a group action whose first room is free but whose
+    // second is held: neither writes anything. The row is held by its key, so
+    // that only it is held (a scan would hold them all).
+    deskHolds("cleaning", QStringLiteral("action_id = ") + scalar(QStringLiteral("SELECT action_id FROM cleaning WHERE room_number = '102'")).toString());
+    trigger("mnCleaning", "102", today + 1);
+    trigger("mnGroupChanges", "101", today + 1);
+    EXPECT_EQ(prompter.errors, QStringList(2, QString::fromUtf8(Locked)));
+    EXPECT_EQ(dumpAll(), tables);
+    EXPECT_EQ(shown({"101", "102"}), board);
+    EXPECT_EQ(stored({"101", "102"}), board);
+
+    desk.rollback();
+    trigger("mnGroupChanges", "101", today + 1);
+    EXPECT_EQ(prompter.errors.size(), 2) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(cleaningOf("101"), QStringList{cleaningRow(1, ActionCode::TowelsSheets)});
+    EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(1, ActionCode::TowelsSheets)});
+    EXPECT_EQ(BoardCells::textOf(win, "102", today + 1), QStringLiteral("Π/Σ"));
+}
+
+TEST_P(DeskLocks, aRoomDeletionOnAHeldRoomKeepsItsActionsAndWorksOnceItIsFree)
+{
+    startProgram();
+    win->actionNamed("mnLangEnglish")->trigger();
+    const QStringList tables = dumpAll();
+    const auto deleteLastRoom = [&] {
+        prompter.yesNoAnswers = {true};
+        prompter.dialogHandlers.push_back([](QDialog &d) {
+            d.show();
+            child<QToolButton>(d, "nbLast")->click();
+            child<QPushButton>(d, "btDelete")->click();
+            return int(QDialog::Rejected);
+        });
+        win->actionNamed("mnFileRooms")->trigger();
+    };
+
+    // The room's cleaning rows go first: the held room row then makes the
+    // deletion give up, and the rows come back with it.
+    deskHolds("rooms", QStringLiteral("room_number = '102'"));
+    deleteLastRoom();
+    EXPECT_EQ(prompter.errors, QStringList{QString::fromUtf8(LockedEnglish)});
+    EXPECT_EQ(dumpAll(), tables);
+    EXPECT_EQ(boardRooms(), (QStringList{"101", "102"}));
+
+    desk.commit();
+    deleteLastRoom();
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();
+    EXPECT_TRUE(cleaningOf("102").isEmpty());
+    EXPECT_EQ(boardRooms(), QStringList{"101"});
+}
+
+TEST_P(DeskLocks, aTableInUseByAnotherDeskIsNotRenamedAndWritesWaitBehindARename)
+{
+    startProgram();
+    // The other desk's transaction has read the table: a rename of it (as a
+    // restore swaps its tables in) gives up and renames nothing.
+    desk.transaction();
+    desk.exec(QStringLiteral("SELECT COUNT(*) FROM cleaning"));
+    EXPECT_THROW(win->UniConn().executeRaw(QStringLiteral("RENAME TABLE cleaning TO cleaning_old")), DbLockedError);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cleaning")).toInt(), 2);
+
+    // A third desk's rename waits for it, and the program's write waits behind
+    // the rename: it gives up with nothing written.
+    std::atomic<bool> renamed{false};
+    std::thread restorer([&] {
+        try {
+            Database third(QStringLiteral("third"));
+            TestMariaDb::open(third, mysqlDbName);
+            third.executeRaw(QStringLiteral("SET SESSION lock_wait_timeout = 30"));
+            third.executeRaw(QStringLiteral("RENAME TABLE cleaning TO cleaning_swap, cleaning_swap TO cleaning"));
+            renamed = true;
+        } catch (const DbError &) {
+        }
+    });
+    const bool renameWaits = QTest::qWaitFor(
+        [&] {
+            return scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID <> "
+                                         "CONNECTION_ID() AND STATE = 'Waiting for table metadata lock'"))
+                       .toInt()
+                == 1;
+        },
+        10000);
+    EXPECT_TRUE(renameWaits);
+    trigger("mnCleaning", "102", today + 1);
+    EXPECT_EQ(prompter.errors, QStringList{QString::fromUtf8(Locked)});
+
+    desk.rollback();
+    restorer.join();
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(1, ActionCode::Sheets)});
+    EXPECT_EQ(BoardCells::textOf(win, "102", today + 1), QStringLiteral("Σ"));
+    trigger("mnCleaning", "102", today + 1);
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(1, ActionCode::Cleaning)});
+}
+
+TEST_P(DeskLocks, aWriteWhoseConnectionIsLostIsReportedUnknownAndTheBoardReadAgain)
+{
+    // Long enough for the lost connection to come first.
+    Database::setMySqlTimeout(20);
+    startProgram();
+    // Written by another desk after the board was built: the board does not show it yet.
+    addCleaning("101", today + 2, ActionCode::Sheets);
+    ASSERT_EQ(BoardCells::textOf(win, "101", today + 2), QString());
+
+    killedWhileWaiting("mnCancelAll1", "102", today + 1);
+
+    // The connection opened again at once: the board shows what is stored.
+    EXPECT_EQ(prompter.errors, QStringList{QString::fromUtf8(Unknown)});
+    EXPECT_FALSE(win->UniConn().writeOutcomeUnknown());
+    EXPECT_EQ(BoardCells::textOf(win, "101", today + 2), QStringLiteral("Σ"));
+    const QStringList board = shown({"101", "102"});
+    EXPECT_EQ(stored({"101", "102"}), board);
+}
+
+TEST_P(DeskLocks, aChangeWhoseTransactionIsLostWithItsConnectionIsReportedNotWritten)
+{
+    Database::setMySqlTimeout(20);
+    startProgram();
+    const QStringList tables = dumpAll();
+    const QStringList board = shown({"101", "102"});
+
+    killedWhileWaiting("mnGroupChanges", "101", today + 1);
+    EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Η σύνδεση με τη βάση δεδομένων χάθηκε· η αλλαγή δεν γράφτηκε.")});
+    EXPECT_FALSE(win->UniConn().writeOutcomeUnknown());
+    EXPECT_EQ(dumpAll(), tables);
+    EXPECT_EQ(shown({"101", "102"}), board);
+    EXPECT_EQ(stored({"101", "102"}), board);
+}
+
+// The same on a server of the test's own, which stops answering while the
+// write waits there.
+using FrozenServer = PrivateServerTest;
+
+TEST_P(FrozenServer, aWriteCutOffByAFrozenServerIsReportedUnknownAndTheBoardIsReadOnceItIsBack)
+{
+    Database::setMySqlTimeout(2);
+    bookRoom("9", today - 2, today + 2);
+    addCleaning("9", today, ActionCode::Cleaning);
+    addCleaning("9", today + 1, ActionCode::Towels);
+    startProgram();
+    const qlonglong program = connectionId(win->UniConn());
+    ASSERT_NE(program, 0);
+    // Written by another desk after the board was built.
+    addCleaning("9", today - 1, ActionCode::Sheets);
+    BoardCells::select(win, "9", today);
+
+    // The deletion reaches the server and waits there for another desk's
+    // rows; the server stops answering while it waits.
+    Database desk(QStringLiteral("desk"));
+    TestMariaDb::open(desk, mysqlDbName);
+    desk.transaction();
+    desk.exec(QStringLiteral("SELECT * FROM cleaning FOR UPDATE"));
+    std::thread freezer = onLockWait(mysqlDbName, program, [this](Database &) { server.freeze(); });
+    {
+        Watchdog watchdog(server, 30);
+        win->actionNamed("mnCancelAll1")->trigger();
+        freezer.join();
+        EXPECT_TRUE(watchdog.finish()) << "the action waited for the frozen server";
+    }
+    EXPECT_EQ(prompter.errors, QStringList{QString::fromUtf8(Unknown)});
+    EXPECT_TRUE(win->UniConn().writeOutcomeUnknown());
+    EXPECT_EQ(BoardCells::textOf(win, "9", today - 1), QString());
+
+    // Woken, the server goes on with the deletion on its own: it gives it up,
+    // or runs it once the other desk lets the rows go. The next action that
+    // reaches the server has the board read again, whichever it was.
+    server.thaw();
+    desk.rollback();
+    win->actionNamed("mnDeparture")->trigger();
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();
+    EXPECT_FALSE(win->UniConn().writeOutcomeUnknown());
+    const auto shown = [&] {
+        QStringList cells;
+        for (double day = today - 1; day < today + 2; ++day)
+            cells << BoardCells::textOf(win, "9", day);
+        return cells;
+    };
+    const QStringList board = shown();
+    EXPECT_NE(board, (QStringList{QString(), QStringLiteral("Κ"), QStringLiteral("Π")}));
+    win->LoadRooms();
+    win->RefreshGrid();
+    EXPECT_EQ(shown(), board);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DeskLocks, ::testing::Values(DbEngine::MySQL), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, FrozenServer, ::testing::Values(DbEngine::MySQL), engineName);
