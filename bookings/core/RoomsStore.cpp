@@ -19,7 +19,7 @@ bool RoomsStore::addRoom(Database &db, const QString &typedNumber, int pax)
 
 void RoomsStore::deleteRoom(Database &db, const QString &number)
 {
-    CleaningTable(db).removeDeletedRoom(number);
+    CleaningTable(db).removeRoom(number);
     RoomsTable(db).remove(number);
 }
 
