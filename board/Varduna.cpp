@@ -107,7 +107,7 @@ void TfrmCleaning::FormShow()
     const bool connected = m_conn.isOpen();
     if (connected)
         reloadNotes();
-    Globals::SortBy = 1;
+    Globals::SortBy = Globals::SortValue::ByArrival;
     setTicked("mnSortByArrival", true);
     setTicked("mnSortByDeparture", false);
     setTicked("mnSortByRoom", false);
@@ -187,17 +187,17 @@ void TfrmCleaning::SortRoomsBy(QAction *Sender)
     setTicked("mnSortByDeparture", false);
     switch (Sender->data().toInt()) {
     case SortTag::ByArrival:
-        Globals::SortBy = 1;
+        Globals::SortBy = Globals::SortValue::ByArrival;
         setTicked("mnSortByArrival", true);
         m_orderBy = Globals::OrderByArrival;
         break;
     case SortTag::ByDeparture:
-        Globals::SortBy = 2;
+        Globals::SortBy = Globals::SortValue::ByDeparture;
         setTicked("mnSortByDeparture", true);
         m_orderBy = Globals::OrderByDeparture;
         break;
     case SortTag::ByRoom:
-        Globals::SortBy = 0;
+        Globals::SortBy = Globals::SortValue::ByRoom;
         setTicked("mnSortByRoom", true);
         m_orderBy = Globals::OrderByRoom;
         break;

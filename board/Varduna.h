@@ -20,7 +20,7 @@ class TfrmCleaning;
 }
 
 // The Tags of the main window's own menu items, by the handler that reads them.
-namespace SortTag {   // SortRoomsBy
+namespace SortTag {   // SortRoomsBy; Globals::SortValue numbers the stored choice
 enum Tag : int {
     ByArrival = 1,
     ByDeparture = 2,

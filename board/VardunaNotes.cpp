@@ -123,7 +123,7 @@ void TfrmCleaning::PageControl1Change()
     const bool greek = Globals::IsGreek();
     setCaptions();
     installMenusForPage();
-    if (ui->PageControl1->currentIndex() == 1)
+    if (ui->PageControl1->currentWidget() == ui->TabNotes)
         m_notes.setGreek(greek);
     reloadNotes();
 }

@@ -43,7 +43,7 @@ void TfrmChangeRoomNumber::FormCreate()
 bool TfrmChangeRoomNumber::FormShow()
 {
     ui->dblupRooms->clear();
-    ui->dblupRooms->addItems(RoomsTable(m_conn).freeRoomsForChange());
+    ui->dblupRooms->addItems(RoomsTable(m_conn).freeRooms());
     if (ui->dblupRooms->count() == 0)
         return false;
     ui->dblupRooms->setCurrentIndex(0);

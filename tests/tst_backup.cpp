@@ -928,23 +928,6 @@ TEST_F(BackupFiles, TwoPathsAreOneFileWhenTheFilesAreOne)
     EXPECT_FALSE(BackupRestore::isSameFile(path("live.db"), QString()));
 }
 
-TEST_F(BackupFiles, CopyDatabaseFileReplacesOnlyWithAWholeCopy)
-{
-    QByteArray content;
-    for (int i = 0; i < 200000; ++i)
-        content += char(i * 7);
-    writeFile("source.db", content);
-    writeFile("dest.db", "earlier");
-    EXPECT_TRUE(BackupRestore::CopyDatabaseFile("source.db", "dest.db"));
-    EXPECT_EQ(readFile("dest.db"), content);
-
-    writeFile("dest.db", "earlier");
-    EXPECT_FALSE(BackupRestore::CopyDatabaseFile("missing.db", "dest.db"));
-    EXPECT_FALSE(BackupRestore::CopyDatabaseFile("source.db", path("no folder/dest.db")));
-    EXPECT_EQ(readFile("dest.db"), "earlier");
-    EXPECT_EQ(QDir(path(".")).entryList(QDir::Files), (QStringList{"dest.db", "source.db"}));
-}
-
 TEST_F(BackupFiles, AFailedSqliteRestoreOpensTheOldFileAgain)
 {
     Database conn(QStringLiteral("restore-conn"));

@@ -85,8 +85,6 @@ TEST_F(EmptyDays, ARoomIsListedForTwoEmptyDaysInARowWithinItsStay)
                 expected += QStringLiteral("  ") + c.line.first();
         }
         fill(board, lines, vertical);
-        for (int i = 0; i < lines.size(); ++i)
-            EXPECT_EQ(RoomCheck::CheckRoom(board, vertical, i + 1), cases[i].listed) << cases[i].line.first().toStdString();
         EXPECT_EQ(RoomCheck::emptyDayRooms(board, vertical), expected);
     }
 }

@@ -12,7 +12,8 @@ enum Code : int {
     RoomChange = 4,
     CancelDay = 5,   // never stored: the day's row is deleted
     Arrival = 6,     // history only
-    Departure = 7,   // history only; 8 is never stored (the history's day without row)
+    Departure = 7,   // history only
+    NoRow = 8,       // never stored: the history's day without an archive row
     RefusedCleaning = 9,
     RefusedTowels = 10,
     RefusedSheets = 11,

@@ -76,27 +76,10 @@ void CleaningTable::removeRoom(const QString &room)
     m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE room_number = :room_number"), {{"room_number", room}});
 }
 
-void CleaningTable::removeDeletedRoom(const QString &room)
-{
-    m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE ( room_number = :room_number )"), {{"room_number", room}});
-}
-
-void CleaningTable::removeAfterStay(const QString &room, double day)
+void CleaningTable::removeRoomFrom(const QString &room, double day)
 {
     m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE ( room_number = :room_number ) AND ( cleaning_date >= :cleaning_date )"),
                  {{"room_number", room}, {"cleaning_date", day}});
-}
-
-void CleaningTable::removeChangeDay(const QString &room, double day)
-{
-    m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE ( room_number = :room_number ) AND ( cleaning_date = :modify_date )"),
-                 {{"room_number", room}, {"modify_date", day}});
-}
-
-void CleaningTable::removeRoomFrom(const QString &room, double day)
-{
-    m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE ( room_number = :room_number ) AND ( cleaning_date >= :cur_date )"),
-                 {{"room_number", room}, {"cur_date", day}});
 }
 
 QVector<CleaningRow> CleaningTable::notes()

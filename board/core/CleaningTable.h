@@ -15,9 +15,7 @@ struct CleaningRow {
 };
 
 // The statements on table cleaning, one at a time on the given connection,
-// each with bound parameters.
-// Callers whose texts differ only in blanks, brackets or parameter names keep
-// those texts as written, each through a method of its own.
+// each with bound parameters. One statement serves every caller that needs it.
 class CleaningTable {
 public:
     explicit CleaningTable(Database &db) : m_db(db) {}
@@ -35,14 +33,8 @@ public:
     void removeDay(const QString &room, double day);
     // Every row of a room.
     void removeRoom(const QString &room);
-    // Every row of a room the rooms editor deletes (the editor's bracketed text).
-    void removeDeletedRoom(const QString &room);
     // The rows of a room from a day on (that day included).
     void removeRoomFrom(const QString &room, double day);
-    // The rows of a room from the new end of its stay on, for the booking change.
-    void removeAfterStay(const QString &room, double day);
-    // The rows of a room on the day a stay moves into it, for the room change.
-    void removeChangeDay(const QString &room, double day);
     // Every row with a note, by day and then by natural room order (9 before 10).
     QVector<CleaningRow> notes();
 
@@ -50,7 +42,8 @@ public:
     // (so that a report reads the same on both engines); action and id are not read.
     QVector<CleaningRow> rowsOfDay(double day);
 
-    // A row of the action alone, with the column's default (empty) note.
+    // A row of the action alone: insert()'s twin that names no note, so that
+    // the row takes the column's default (empty) note.
     void insertAction(const QString &room, double day, int action);
     // Every row of room from goes to room to.
     void moveRoom(const QString &from, const QString &to);

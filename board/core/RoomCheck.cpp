@@ -26,14 +26,14 @@ QString withoutNoteMark(QString text)
 // the cells that exist and not the span of the board.
 using LineTexts = std::vector<std::pair<int, QString>>;
 
-// The room lines of the board (or the one line asked for) with their day texts.
-std::map<int, LineTexts> roomLines(const BoardModel &board, bool vertical, int onlyLine = -1)
+// The room lines of the board with their day texts.
+std::map<int, LineTexts> roomLines(const BoardModel &board, bool vertical)
 {
     std::map<int, LineTexts> lines;
     for (const BoardModel::StoredCell &c : board.storedCells()) {
         const int line = vertical ? c.col : c.row;
         const int day = vertical ? c.row : c.col;
-        if (line < 1 || day < 1 || (onlyLine >= 0 && line != onlyLine))
+        if (line < 1 || day < 1)
             continue;
         lines[line].emplace_back(day, TextUtil::cutBytes(c.text, MaxCellBytes));
     }
@@ -72,13 +72,6 @@ bool checkLine(const LineTexts &texts)
 }
 
 namespace RoomCheck {
-
-bool CheckRoom(const BoardModel &board, bool vertical, int line)
-{
-    const std::map<int, LineTexts> lines = roomLines(board, vertical, line);
-    const auto found = lines.find(line);
-    return found != lines.end() && checkLine(found->second);
-}
 
 QString emptyDayRooms(const BoardModel &board, bool vertical)
 {

@@ -8,10 +8,9 @@ class RoomTable;
 // and the count of free and occupied rooms.
 namespace RoomCheck {
 
-// Whether one room line (a column when vertical, else a row) has two or more
-// days in a row without an action between its arrival and departure markers.
-bool CheckRoom(const BoardModel &board, bool vertical, int line);
-// "  " and the room number of every line that CheckRoom finds, in board order.
+// "  " and the room number of every room line (a column when vertical, else a
+// row) that has two or more days in a row without an action between its
+// arrival and departure markers, in board order.
 QString emptyDayRooms(const BoardModel &board, bool vertical);
 // The message of the check in the language.
 QString checkMessage(const BoardModel &board, bool vertical, bool greek);

@@ -4,14 +4,9 @@
 namespace {
 
 const QString SelectRoom = QStringLiteral("SELECT * FROM rooms WHERE room_number = :room_number");
-// The booking dialog's reading of a room's capacity keeps its own text, with two blanks.
-const QString SelectCapacity = QStringLiteral("SELECT *  FROM rooms WHERE room_number = :room_number");
 const QString SelectBooked = QStringLiteral("SELECT * FROM rooms WHERE rooms.arrival > 0");
-// The rooms editor's text writes LENGTH(room_number) without blanks, so it is not built from Globals::RoomOrder.
-const QString SelectListed = QStringLiteral("SELECT * FROM rooms ORDER BY LENGTH(room_number), room_number");
-const QString SelectFree = QStringLiteral("SELECT room_number, arrival, room_pax FROM rooms WHERE arrival = 0 ORDER BY ") + Globals::RoomOrder;
-const QString SelectFreeForChange = QStringLiteral("SELECT * FROM rooms WHERE arrival = 0 ORDER BY ") + Globals::RoomOrder;
-const QString SelectHistoryRooms = QStringLiteral("SELECT room_number, arrival, departure FROM rooms ORDER BY ") + Globals::RoomOrder;
+const QString SelectListed = QStringLiteral("SELECT * FROM rooms ORDER BY ") + Globals::RoomOrder;
+const QString SelectFree = QStringLiteral("SELECT room_number FROM rooms WHERE arrival = 0 ORDER BY ") + Globals::RoomOrder;
 const QString SelectDue = QStringLiteral("SELECT * FROM rooms WHERE ( departure <= :departure ) AND ( arrival <> departure ) ORDER BY ")
     + Globals::RoomOrder;
 // On MySQL the reading inside a transaction locks the rows it reads: a second
@@ -21,22 +16,16 @@ const QString LockRows = QStringLiteral(" FOR UPDATE");
 const QString BookRoom = QStringLiteral(
     "UPDATE rooms SET arrival = :arrival, departure = :departure, book_pax = :book_pax,  book_baby = :book_baby, "
     "double_bed = :double_bed WHERE room_number = :room_number");
+// The booking change writes the stay's end and guests; the arrival stays.
 const QString ChangeStay = QStringLiteral(
     "UPDATE rooms SET departure = :departure, book_pax = :book_pax,  book_baby = :book_baby, "
     "double_bed = :double_bed WHERE room_number = :room_number");
 const QString FreeRoom = QStringLiteral(
     "UPDATE rooms SET book_pax = room_pax, book_baby = 0, double_bed = 0, arrival = 0, departure = 0 "
     "WHERE room_number = :room_number");
-// The room change writes both rooms with its own texts: other column order, one
-// blank before book_baby, and the old and new numbers as parameter names.
-const QString FreeChangedRoom = QStringLiteral(
-    "UPDATE rooms SET arrival = 0, departure = 0, book_pax = room_pax, book_baby = 0, double_bed = 0 "
-    "WHERE room_number = :old_room_number");
-// It books the new room only while it is still free: another desk may have
-// booked it since the dialog listed it.
-const QString BookChangedRoom = QStringLiteral(
-    "UPDATE rooms SET arrival = :arrival, departure = :departure, book_pax = :book_pax, book_baby = :book_baby, "
-    "double_bed = :double_bed WHERE room_number = :new_room_number AND arrival = 0");
+// The room change books the new room only while it is still free: another
+// desk may have booked it since the dialog listed it.
+const QString BookFreeRoom = BookRoom + QStringLiteral(" AND arrival = 0");
 
 const QString InsertRoom = QStringLiteral(
     "INSERT INTO rooms\n"
@@ -126,7 +115,7 @@ TRoomData RoomsTable::find(const QString &room)
 
 qint32 RoomsTable::capacity(const QString &room)
 {
-    QSqlQuery q = m_db.exec(SelectCapacity, {{"room_number", room}});
+    QSqlQuery q = m_db.exec(SelectRoom, {{"room_number", room}});
     return q.next() ? q.value(QStringLiteral("room_pax")).toInt() : 0;
 }
 
@@ -141,14 +130,9 @@ QStringList RoomsTable::freeRooms()
     return readNumbers(m_db.exec(SelectFree));
 }
 
-QStringList RoomsTable::freeRoomsForChange()
-{
-    return readNumbers(m_db.exec(SelectFreeForChange));
-}
-
 QStringList RoomsTable::historyRooms()
 {
-    return readNumbers(m_db.exec(SelectHistoryRooms));
+    return readNumbers(m_db.exec(SelectListed));
 }
 
 QVector<TRoomData> RoomsTable::due(double day, bool lock)
@@ -171,15 +155,10 @@ void RoomsTable::free(const QString &room)
     m_db.execute(FreeRoom, {{"room_number", room}});
 }
 
-void RoomsTable::freeForChange(const QString &from)
-{
-    m_db.execute(FreeChangedRoom, {{"old_room_number", from}});
-}
-
 bool RoomsTable::bookForChange(const TRoomData &stay, const QString &to)
 {
     // The stay's arrival is a day, never 0: a free room's row always changes.
-    return 1 == m_db.execute(BookChangedRoom, {{"arrival", stay.Arrival}, {"departure", stay.Departure}, {"book_pax", stay.BookPax}, {"book_baby", stay.BookBaby}, {"double_bed", stay.DoubleBed ? 1 : 0}, {"new_room_number", to}});
+    return 1 == m_db.execute(BookFreeRoom, {{"room_number", to}, {"arrival", stay.Arrival}, {"departure", stay.Departure}, {"book_pax", stay.BookPax}, {"book_baby", stay.BookBaby}, {"double_bed", stay.DoubleBed ? 1 : 0}});
 }
 
 void RoomsTable::insert(const QString &number, qint32 pax)

@@ -7,8 +7,7 @@ class Database;
 
 // The statements on table rooms, one at a time on the given connection, each
 // with bound parameters. A room's booking is read and written as a TRoomData.
-// Callers whose texts differ only in blanks, brackets or parameter names keep
-// those texts as written, each through a method of its own.
+// One statement serves every caller that needs it.
 class RoomsTable {
 public:
     explicit RoomsTable(Database &db) : m_db(db) {}
@@ -29,10 +28,8 @@ public:
     qint32 capacity(const QString &room);
     // True when at least one room is booked.
     bool anyBooked();
-    // The free rooms for the booking dialog, in the natural order.
+    // The free rooms for the booking and room change dialogs, in the natural order.
     QStringList freeRooms();
-    // The free rooms for the room change dialog, in the natural order.
-    QStringList freeRoomsForChange();
     // Every room for the history window, in the natural order.
     QStringList historyRooms();
     // The booked rooms whose departure is on or before day, in the natural
@@ -46,8 +43,6 @@ public:
     void changeStay(const TRoomData &room);
     // Marks a room free: no dates, its capacity as persons, no babies, no double bed.
     void free(const QString &room);
-    // The room change: frees room from, as free() does.
-    void freeForChange(const QString &from);
     // The room change: writes stay's booking (its number aside) to room to, as
     // book() does, only while to is free; false (nothing written) when it is
     // booked or gone.

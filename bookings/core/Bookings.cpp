@@ -28,7 +28,7 @@ void Bookings::book(Database &db, const TRoomData &booking)
 void Bookings::change(Database &db, const TRoomData &booking)
 {
     inTransaction(db, [&] {
-        CleaningTable(db).removeAfterStay(booking.RoomNumber, booking.Departure);
+        CleaningTable(db).removeRoomFrom(booking.RoomNumber, booking.Departure);
         RoomsTable(db).changeStay(booking);
     });
 }

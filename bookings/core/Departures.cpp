@@ -1,5 +1,6 @@
 #include "Departures.h"
 #include "ActionCode.h"
+#include "ArchiveTable.h"
 #include "CleaningTable.h"
 #include "Database.h"
 #include "RoomTable.h"
@@ -10,12 +11,6 @@
 
 namespace {
 
-const QString InsertArchive = QStringLiteral(
-    "INSERT INTO archive ( room_number, cleaning_action, cleaning_date ) "
-    "VALUES ( :room_number, :cleaning_action, :cleaning_date )");
-const QString CopyToArchive = QStringLiteral(
-    "INSERT INTO archive ( room_number, cleaning_action, cleaning_date ) "
-    "SELECT room_number, cleaning_action, cleaning_date FROM cleaning WHERE room_number = :room_number");
 const QString InsertDeparture = QStringLiteral(
     "INSERT INTO departures ( room_number, departure )VALUES ( :room_number, :departure )");
 const QString DeparturesOn = QStringLiteral("SELECT room_number FROM departures WHERE departure = :today");
@@ -59,12 +54,13 @@ Departures::Outcome Departures::process(Database &db, double today)
     inWriteTransaction(db, [&] {
         RoomsTable rooms(db);
         CleaningTable cleaning(db);
+        ArchiveTable archive(db);
         // The rooms due now, read inside the transaction; the reading ends before the first change.
         const Due due = split(rooms.due(today, true));
         for (const TRoomData &d : due.rooms) {
-            db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Arrival}, {"cleaning_action", ActionCode::Arrival}});
-            db.execute(CopyToArchive, {{"room_number", d.RoomNumber}});
-            db.execute(InsertArchive, {{"room_number", d.RoomNumber}, {"cleaning_date", d.Departure}, {"cleaning_action", ActionCode::Departure}});
+            archive.insert(d.RoomNumber, d.Arrival, ActionCode::Arrival);
+            archive.copyCleaning(d.RoomNumber);
+            archive.insert(d.RoomNumber, d.Departure, ActionCode::Departure);
             cleaning.removeRoom(d.RoomNumber);
             rooms.free(d.RoomNumber);
             db.execute(InsertDeparture, {{"room_number", d.RoomNumber}, {"departure", d.Departure}});

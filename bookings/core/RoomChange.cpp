@@ -17,11 +17,11 @@ bool RoomChange::move(Database &db, const QString &from, const QString &to,
         inTransaction(db, [&] {
             RoomsTable rooms(db);
             CleaningTable cleaning(db);
-            rooms.freeForChange(from);
+            rooms.free(from);
             if (!rooms.bookForChange(stay, to))
                 throw RoomTaken{};
             cleaning.moveRoom(from, to);
-            cleaning.removeChangeDay(to, today);
+            cleaning.removeDay(to, today);
             if (today > stay.Arrival)
                 cleaning.insertAction(to, today, ActionCode::RoomChange);
         });

@@ -21,7 +21,7 @@ void RoomsStore::deleteRoom(Database &db, const QString &number)
 {
     // Both or neither: a room whose row another desk holds keeps its actions.
     inTransaction(db, [&] {
-        CleaningTable(db).removeDeletedRoom(number);
+        CleaningTable(db).removeRoom(number);
         RoomsTable(db).remove(number);
     });
 }

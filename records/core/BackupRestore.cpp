@@ -32,8 +32,6 @@ namespace {
 // The first bytes of every SQLite database file.
 const QByteArray SqliteHeader("SQLite format 3\0", 16);
 
-constexpr qint64 ChunkSize = 1 << 16;
-
 // The database header: page size at byte 16, change counter at 24, page count
 // at 28 (valid when the counter at 92 equals the change counter).
 constexpr int HeaderLength = 100;
@@ -116,28 +114,6 @@ QString backupPath(const QString &folder, const QString &fileName)
     if (!path.endsWith(QDir::separator()) && !path.endsWith(QLatin1Char('/')))
         path += QDir::separator();
     return path + fileName;
-}
-
-bool CopyDatabaseFile(const QString &source, const QString &dest)
-{
-    QFile in(source);
-    if (!in.exists())
-        return false;
-    if (!in.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot open file \"%1\". %2").arg(source, in.errorString()));
-
-    // Leaving without commit discards the temporary file.
-    StagedFile out(dest, TempName::Backup);
-    if (!out.open())
-        return false;
-    qint64 left = in.size();
-    while (left > 0) {
-        const QByteArray chunk = in.read(qMin(left, ChunkSize));
-        if (chunk.isEmpty() || !out.write(chunk))
-            return false;
-        left -= chunk.size();
-    }
-    return out.sync() && out.commit();
 }
 
 void Connection::open(Database &conn) const

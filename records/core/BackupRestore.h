@@ -15,13 +15,6 @@ extern const char *const DumpFileName;     // "tersolins.sql", in the backup fol
 // The folder, one path separator (none when the folder ends with one), the file name.
 QString backupPath(const QString &folder, const QString &fileName);
 
-// Copies the whole of source, as many bytes as it holds when the copy starts,
-// into dest. The copy goes into a temporary file beside dest, which replaces
-// dest only when it is whole, so that a failed copy leaves dest as it was.
-// False when source does not exist or the copy failed; an existing source that
-// cannot be opened throws AppError.
-bool CopyDatabaseFile(const QString &source, const QString &dest);
-
 // The file of the open SQLite database, as an absolute path; empty when the
 // connection is not open on SQLite.
 QString openDatabaseFile(Database &conn);

@@ -1,5 +1,6 @@
 #include "HistoryDays.h"
 #include "ActionCode.h"
+#include "ArchiveTable.h"
 #include "BoardBuilder.h"
 #include "BoardModel.h"
 #include "Database.h"
@@ -10,27 +11,11 @@
 
 #include <QVector>
 
-namespace {
-
-const QString ArchiveOfRoomSql = QStringLiteral(
-    "SELECT cleaning_date, cleaning_action FROM archive WHERE room_number = :room_number ORDER BY cleaning_date");
-
-struct Row {
-    double date;
-    int code;
-};
-
-}
-
 void HistoryDays::load(Database &db, const QString &roomNumber)
 {
-    QVector<Row> rows;
-    QSqlQuery q = db.exec(ArchiveOfRoomSql, {{"room_number", roomNumber}});
-    while (q.next())
-        rows.push_back({q.value(0).toDouble(), q.value(1).toInt()});
-
-    m_first = rows.isEmpty() ? 0 : rows.first().date;
-    m_last = rows.isEmpty() ? 0 : rows.last().date;
+    const QVector<ArchiveRow> rows = ArchiveTable(db).ofRoom(roomNumber);
+    m_first = rows.isEmpty() ? 0 : rows.first().day;
+    m_last = rows.isEmpty() ? 0 : rows.last().day;
     m_count = DateValue::wholeDays(m_last - m_first) + 1;
     m_cut = m_count > MaxDays;
     if (m_cut) {
@@ -39,12 +24,12 @@ void HistoryDays::load(Database &db, const QString &roomNumber)
     }
     if (m_count == 1)
         return;
-    m_codes.fill(NoRow);
+    m_codes.fill(ActionCode::NoRow);
     // Of several rows of one day the one read last wins.
-    for (const Row &r : rows) {
-        const int n = DateValue::wholeDays(r.date - m_first) + 1;
+    for (const ArchiveRow &r : rows) {
+        const int n = DateValue::wholeDays(r.day - m_first) + 1;
         if (n >= 1 && n <= m_count)
-            m_codes[n - 1] = r.code;
+            m_codes[n - 1] = r.action;
     }
 }
 

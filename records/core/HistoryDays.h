@@ -1,4 +1,5 @@
 #pragma once
+#include "ActionCode.h"
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -11,7 +12,6 @@ class Database;
 class HistoryDays {
 public:
     static constexpr int MaxDays = 732;
-    static constexpr int NoRow = 8;   // the code of a day without an archive row
 
     // Reads the room's archive rows and works out the span and each day's code.
     void load(Database &db, const QString &roomNumber);
@@ -22,7 +22,7 @@ public:
     // True when the history was longer than MaxDays and only its latest days are kept.
     bool wasCut() const { return m_cut; }
     // The code of day n of the span (1..MaxDays).
-    int code(int n) const { return m_codes.value(n - 1, NoRow); }
+    int code(int n) const { return m_codes.value(n - 1, ActionCode::NoRow); }
 
     // Puts the history into a two-column string grid under the column title:
     // only the title row when the span is a single day.
@@ -37,7 +37,7 @@ public:
     static QString tooLongMessage();
 
 private:
-    QVector<int> m_codes = QVector<int>(MaxDays, NoRow);
+    QVector<int> m_codes = QVector<int>(MaxDays, ActionCode::NoRow);
     double m_first = 0;
     double m_last = 0;
     int m_count = 0;

@@ -68,6 +68,18 @@ QString unwritableDateMessage(double value, const char *table, const QVariant &r
 // day is formatted and checked once.
 class LineWriter {
 public:
+    // The fields of one line, value(i) giving field i, without the line end.
+    template <typename Value>
+    void appendLine(QString &out, const TableExchange::TableFile &file, const Value &value)
+    {
+        const QVariant room = value(0);   // the first field, named by a date that cannot be written
+        for (int i = 0; i < file.fields.size(); ++i) {
+            if (i > 0)
+                out += Comma;
+            append(out, file.fields[i].kind, i == 0 ? room : value(i), file.table, room);
+        }
+    }
+
     void append(QString &out, Kind kind, const QVariant &value, const char *table, const QVariant &room)
     {
         switch (kind) {
@@ -220,11 +232,7 @@ QString TableExchange::formatLine(const TableFile &file, const QVariantList &val
 {
     LineWriter writer;
     QString line;
-    for (int i = 0; i < file.fields.size(); ++i) {
-        if (i > 0)
-            line += Comma;
-        writer.append(line, file.fields[i].kind, values.value(i), file.table, values.value(0));
-    }
+    writer.appendLine(line, file, [&](int i) { return values.value(i); });
     return line;
 }
 
@@ -233,17 +241,8 @@ QByteArray TableExchange::exportTable(Database &db, const TableFile &file, const
     LineWriter writer;
     QString text;
     QSqlQuery q = db.exec(file.select);
-    const int count = file.fields.size();
     for (int row = 1; q.next(); ++row) {
-        QVariant room;   // the first field, named by a date that cannot be written
-        for (int i = 0; i < count; ++i) {
-            if (i > 0)
-                text += Comma;
-            const QVariant value = q.value(i);
-            if (i == 0)
-                room = value;
-            writer.append(text, file.fields[i].kind, value, file.table, room);
-        }
+        writer.appendLine(text, file, [&](int i) { return q.value(i); });
         text += LineEnd;
         if (row % RowsPerStep == 0 && everyStep)
             everyStep();

@@ -55,7 +55,7 @@ public:
     // or a full disk leaves the old files as they were. A failing write throws
     // AppError with the file's name and the system's reason.
     static void exportFiles(Database &db, Progress &progress = Progress::none());
-    // For tests: one line without its line end, as the export writes it. A ","
+    // For tests: one line without its line end, written by the export's own code. A ","
     // or a line break cannot travel in a text field: a line break becomes a
     // blank and a "," the low comma U+201A, which reads as a comma. A date that
     // would not read back as the same day throws AppError.

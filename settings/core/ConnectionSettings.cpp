@@ -67,11 +67,6 @@ void ConnectionSettings::writeEngine(IniFile &ini, const QString &engine)
     ini.writeString(EngineSection, EngineKey, engine);
 }
 
-ConnectionSettings ConnectionSettings::fromGlobals()
-{
-    return {Globals::DbServer, Globals::DbUserName, Globals::DbPassword, Globals::DbName};
-}
-
 void ConnectionSettings::toGlobals() const
 {
     Globals::DbServer = server;

@@ -29,7 +29,6 @@ public:
     static QString readEngine(const IniFile &ini);
     static void writeEngine(IniFile &ini, const QString &engine);
 
-    // The connection globals (Globals::DbServer, DbUserName, DbPassword, DbName).
-    static ConnectionSettings fromGlobals();
+    // Sets the connection globals (Globals::DbServer, DbUserName, DbPassword, DbName).
     void toGlobals() const;
 };

@@ -44,7 +44,15 @@ extern const ColorSetting ColorSettings[12];
 void ResetColors();
 
 extern bool OrientVertical;   // rooms are columns, days rows
-extern qint32 SortBy;         // 1 arrival, 2 departure, 0 room number
+extern qint32 SortBy;         // a SortValue
+// The board's sort as SortBy holds it and "User.ini" stores it.
+namespace SortValue {
+enum Value : qint32 {
+    ByRoom = 0,
+    ByArrival = 1,
+    ByDeparture = 2
+};
+}
 extern qint32 TopRow;
 extern qint32 LeftCol;
 

@@ -59,7 +59,7 @@ QString LoadSettings()
     }
     const QString orient = ini.readString(TersolinsSection, QStringLiteral("OrientVertical"));
     OrientVertical = orient.isEmpty() || orient.startsWith(QLatin1Char('1'));
-    SortBy = readInt(ini, QStringLiteral("SortBy"), 1);
+    SortBy = readInt(ini, QStringLiteral("SortBy"), SortValue::ByArrival);
     TopRow = readInt(ini, QStringLiteral("TopRow"), 1);
     LeftCol = readInt(ini, QStringLiteral("LeftCol"), 1);
     BackupFolder = ini.readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"));

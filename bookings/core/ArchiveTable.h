@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+#include <QVector>
+
+class Database;
+
+// One row of table archive: a room's action on one day of a finished stay.
+struct ArchiveRow {
+    double day = 0;
+    int action = 0;
+};
+
+// The statements on table archive, one at a time on the given connection, each
+// with bound parameters: the departure processing writes the history of a
+// stay, the history window reads a room's history.
+class ArchiveTable {
+public:
+    explicit ArchiveTable(Database &db) : m_db(db) {}
+
+    // One row: the arrival or the departure record that frames a stay.
+    void insert(const QString &room, double day, int action);
+    // Copies every cleaning row of a room, whatever its day and its code.
+    void copyCleaning(const QString &room);
+    // The rows of a room, oldest day first.
+    QVector<ArchiveRow> ofRoom(const QString &room);
+
+private:
+    Database &m_db;
+};
