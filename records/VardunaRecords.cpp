@@ -1,5 +1,6 @@
 // The main window's history and daily report work.
 #include "Varduna.h"
+#include "ArchiveTable.h"
 #include "BoardGrid.h"
 #include "CleaningArchive.h"
 #include "CleaningReport.h"
@@ -24,7 +25,7 @@ void TfrmCleaning::mnArchiveDeleteClick(QAction *)
                                        : QStringLiteral("Delete all history?"),
                                  Prompter::Kind::Warning))
         return;
-    UniConn().emptyTable("archive");
+    ArchiveTable(UniConn()).removeAll();
 }
 
 void TfrmCleaning::mnCleaningReportClick(QAction *Sender)

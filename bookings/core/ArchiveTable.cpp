@@ -24,3 +24,8 @@ QVector<ArchiveRow> ArchiveTable::ofRoom(const QString &room)
         rows.push_back({q.value(0).toDouble(), q.value(1).toInt()});
     return rows;
 }
+
+void ArchiveTable::removeAll()
+{
+    m_db.emptyTable("archive");
+}

@@ -12,7 +12,7 @@ struct ArchiveRow {
 
 // The statements on table archive, one at a time on the given connection, each
 // with bound parameters: the departure processing writes the history of a
-// stay, the history window reads a room's history.
+// stay, the history window reads a room's history, the main window empties it.
 class ArchiveTable {
 public:
     explicit ArchiveTable(Database &db) : m_db(db) {}
@@ -23,6 +23,8 @@ public:
     void copyCleaning(const QString &room);
     // The rows of a room, oldest day first.
     QVector<ArchiveRow> ofRoom(const QString &room);
+    // Empties the history (on MySQL at once, beyond any transaction's reach).
+    void removeAll();
 
 private:
     Database &m_db;
