@@ -178,45 +178,32 @@ QString stagedDump(const QString &dumpScript)
     static const QRegularExpression databaseStatement(QStringLiteral("^(CREATE DATABASE |USE )"));
     QSet<QString> created;
     QStringList staged;
-    enum class State {
-        Start,
-        Keep,
-        Skip
-    } state = State::Start;
-    // Statements end with ";" at a line's end, as the script runner splits them.
-    for (QString line : dumpScript.split(QLatin1Char('\n'))) {
-        line.remove(QLatin1Char('\r'));
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
+    for (const QString &statement : Database::splitScript(dumpScript)) {
+        QStringList lines = statement.split(QLatin1Char('\n'));
+        // A comment line of its own, such as the tool's first line, which the server would skip anyway.
+        while (!lines.isEmpty() && lines.first().trimmed().startsWith(QLatin1String("/*"))
+               && lines.first().trimmed().endsWith(QLatin1String("*/")))
+            lines.removeFirst();
+        if (lines.isEmpty())
             continue;
-        if (state == State::Start) {
-            // A comment of its own, such as the tool's first line, which the server would skip anyway.
-            if (trimmed.startsWith(QLatin1String("/*")) && trimmed.endsWith(QLatin1String("*/")))
+        QString &first = lines.first();
+        const QRegularExpressionMatch table = tableStatement.match(first);
+        if (table.hasMatch()) {
+            const QString name = table.captured(2);
+            const bool ours = std::any_of(std::begin(Tables), std::end(Tables),
+                                          [&](const char *t) { return name == QLatin1String(t); });
+            if (!ours)
                 continue;
-            const QRegularExpressionMatch table = tableStatement.match(line);
-            if (table.hasMatch()) {
-                const QString name = table.captured(2);
-                const bool ours = std::any_of(std::begin(Tables), std::end(Tables),
-                                              [&](const char *t) { return name == QLatin1String(t); });
-                state = ours ? State::Keep : State::Skip;
-                if (ours) {
-                    line = table.captured(1) + QLatin1Char('`') + name + QLatin1String(StagingSuffix) + QLatin1Char('`')
-                        + table.captured(3);
-                    if (table.captured(1) == QLatin1String("CREATE TABLE "))
-                        created.insert(name);
-                }
-            } else if (sessionStatement.match(line).hasMatch()) {
-                state = State::Keep;
-            } else if (databaseStatement.match(line).hasMatch()) {
-                state = State::Skip;
-            } else {
-                return QString();
-            }
+            if (table.captured(1) == QLatin1String("CREATE TABLE "))
+                created.insert(name);
+            first = table.captured(1) + QLatin1Char('`') + name + QLatin1String(StagingSuffix) + QLatin1Char('`')
+                + table.captured(3);
+        } else if (databaseStatement.match(first).hasMatch()) {
+            continue;
+        } else if (!sessionStatement.match(first).hasMatch()) {
+            return QString();
         }
-        if (state == State::Keep)
-            staged << line;
-        if (trimmed.endsWith(QLatin1Char(';')))
-            state = State::Start;
+        staged << lines.join(QLatin1Char('\n'));
     }
     if (created.size() != int(std::size(Tables)))
         return QString();

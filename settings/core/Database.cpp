@@ -38,27 +38,6 @@ QString errorText(const QSqlError &error)
     return text.isEmpty() ? QStringLiteral("Database error") : text;
 }
 
-QStringList splitScript(const QString &script)
-{
-    QStringList statements;
-    QString current;
-    const QStringList lines = script.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        line.remove(QLatin1Char('\r'));
-        const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
-            continue;
-        current += line + QLatin1Char('\n');
-        if (trimmed.endsWith(QLatin1Char(';'))) {
-            statements << current.trimmed();
-            current.clear();
-        }
-    }
-    if (!current.trimmed().isEmpty())
-        statements << current.trimmed();
-    return statements;
-}
-
 }
 
 static void initSchemaResource()
@@ -373,6 +352,27 @@ void Database::reconnect()
         throw DbError(errorText(d.lastError()));
     m_lost = false;
     startSession();
+}
+
+QStringList Database::splitScript(const QString &script)
+{
+    QStringList statements;
+    QString current;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line.remove(QLatin1Char('\r'));
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))
+            continue;
+        current += line + QLatin1Char('\n');
+        if (trimmed.endsWith(QLatin1Char(';'))) {
+            statements << current.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
 }
 
 void Database::runScript(const QString &scriptText)

@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <initializer_list>
@@ -85,6 +86,9 @@ public:
 
     // Runs a script of statements separated by ";" at line ends (schema files, dumps).
     void runScript(const QString &scriptText);
+    // The statements of such a script, each with its lines; blank lines and
+    // "--" comment lines are left out.
+    static QStringList splitScript(const QString &scriptText);
 
     // How a table is emptied. Fast: DELETE FROM on SQLite, TRUNCATE TABLE on
     // MySQL, which commits at once and cannot be rolled back. Undoable: DELETE
