@@ -124,3 +124,9 @@ QVector<CleaningRow> CleaningTable::rowsOfDay(double day)
     }
     return rows;
 }
+
+QSqlQuery CleaningTable::exportRows()
+{
+    return m_db.exec(
+        QStringLiteral("SELECT room_number, cleaning_action, cleaning_date, cleaning_note FROM cleaning ORDER BY action_id"));
+}

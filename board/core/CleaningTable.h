@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVector>
 #include <optional>
+#include <QSqlQuery>
 
 class Database;
 
@@ -37,6 +38,8 @@ public:
     void removeRoomFrom(const QString &room, double day);
     // Every row with a note, by day and then by natural room order (9 before 10).
     QVector<CleaningRow> notes();
+    // Every row in the columns and the order of the export file "Tersolins.txt".
+    QSqlQuery exportRows();
 
     // The room and note of every row of a day, in the order the rows were written
     // (so that a report reads the same on both engines); action and id are not read.

@@ -175,3 +175,10 @@ void RoomsTable::remove(const QString &number)
 {
     m_db.execute(DeleteRoom, {{"room_number", number}});
 }
+
+QSqlQuery RoomsTable::exportRows()
+{
+    return m_db.exec(QStringLiteral("SELECT room_number, room_pax, book_pax, arrival, departure, book_baby, double_bed "
+                                    "FROM rooms ORDER BY ")
+                     + Globals::RoomOrder);
+}

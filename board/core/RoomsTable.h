@@ -2,6 +2,7 @@
 #include "Globals.h"
 #include <QStringList>
 #include <QVector>
+#include <QSqlQuery>
 
 class Database;
 
@@ -32,6 +33,8 @@ public:
     QStringList freeRooms();
     // Every room for the history window, in the natural order.
     QStringList historyRooms();
+    // Every row in the columns and the order of the export file "Rooms.txt".
+    QSqlQuery exportRows();
     // The booked rooms whose departure is on or before day, in the natural
     // order; a stay whose departure equals its arrival is never due. With lock
     // (inside a transaction) MySQL locks the rows read until the commit.

@@ -29,3 +29,8 @@ void ArchiveTable::removeAll()
 {
     m_db.emptyTable("archive");
 }
+
+QSqlQuery ArchiveTable::exportRows()
+{
+    return m_db.exec(QStringLiteral("SELECT room_number, cleaning_action, cleaning_date FROM archive"));
+}

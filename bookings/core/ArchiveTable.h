@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QVector>
+#include <QSqlQuery>
 
 class Database;
 
@@ -25,6 +26,8 @@ public:
     QVector<ArchiveRow> ofRoom(const QString &room);
     // Empties the history (on MySQL at once, beyond any transaction's reach).
     void removeAll();
+    // Every row in the columns of the export file "Archive.txt".
+    QSqlQuery exportRows();
 
 private:
     Database &m_db;

@@ -83,3 +83,8 @@ QStringList Departures::roomsOn(Database &db, double day)
         rooms << q.value(0).toString();
     return rooms;
 }
+
+QSqlQuery Departures::exportRows(Database &db)
+{
+    return db.exec(QStringLiteral("SELECT room_number, departure FROM departures"));
+}

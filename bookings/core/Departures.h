@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <QSqlQuery>
 
 class Database;
 
@@ -39,4 +40,6 @@ public:
     static QStringList roomsOn(Database &db, double day);
     // Deletes the recorded departures before day; that day's and later ones stay.
     static void purgeBefore(Database &db, double day);
+    // Every recorded departure in the columns of the export file "Departures.txt".
+    static QSqlQuery exportRows(Database &db);
 };

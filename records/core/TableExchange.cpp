@@ -1,8 +1,12 @@
 #include "TableExchange.h"
+#include "ArchiveTable.h"
 #include "BatchInsert.h"
+#include "CleaningTable.h"
 #include "Database.h"
 #include "DateValue.h"
+#include "Departures.h"
 #include "Globals.h"
+#include "RoomsTable.h"
 #include "StagedFile.h"
 #include "Transaction.h"
 
@@ -218,12 +222,10 @@ private:
 const QVector<TableExchange::TableFile> &TableExchange::tables()
 {
     static const QVector<TableFile> list{
-        {"rooms", "Rooms.txt", {{"room_number", Kind::Text}, {"room_pax", Kind::Number}, {"book_pax", Kind::Number}, {"arrival", Kind::Date}, {"departure", Kind::Date}, {"book_baby", Kind::Flag}, {"double_bed", Kind::Flag}}, QStringLiteral("SELECT room_number, room_pax, book_pax, arrival, departure, book_baby, double_bed "
-                                                                                                                                                                                                                                                "FROM rooms ORDER BY ")
-             + Globals::RoomOrder},
-        {"cleaning", "Tersolins.txt", {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date}, {"cleaning_note", Kind::Text}}, QStringLiteral("SELECT room_number, cleaning_action, cleaning_date, cleaning_note FROM cleaning ORDER BY action_id")},
-        {"departures", "Departures.txt", {{"room_number", Kind::Text}, {"departure", Kind::Date}}, QStringLiteral("SELECT room_number, departure FROM departures")},
-        {"archive", "Archive.txt", {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date}}, QStringLiteral("SELECT room_number, cleaning_action, cleaning_date FROM archive")},
+        {"rooms", "Rooms.txt", {{"room_number", Kind::Text}, {"room_pax", Kind::Number}, {"book_pax", Kind::Number}, {"arrival", Kind::Date}, {"departure", Kind::Date}, {"book_baby", Kind::Flag}, {"double_bed", Kind::Flag}}, [](Database &db) { return RoomsTable(db).exportRows(); }},
+        {"cleaning", "Tersolins.txt", {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date}, {"cleaning_note", Kind::Text}}, [](Database &db) { return CleaningTable(db).exportRows(); }},
+        {"departures", "Departures.txt", {{"room_number", Kind::Text}, {"departure", Kind::Date}}, [](Database &db) { return Departures::exportRows(db); }},
+        {"archive", "Archive.txt", {{"room_number", Kind::Text}, {"cleaning_action", Kind::Number}, {"cleaning_date", Kind::Date}}, [](Database &db) { return ArchiveTable(db).exportRows(); }},
     };
     return list;
 }
@@ -240,7 +242,7 @@ QByteArray TableExchange::exportTable(Database &db, const TableFile &file, const
 {
     LineWriter writer;
     QString text;
-    QSqlQuery q = db.exec(file.select);
+    QSqlQuery q = file.readAll(db);
     for (int row = 1; q.next(); ++row) {
         writer.appendLine(text, file, [&](int i) { return q.value(i); });
         text += LineEnd;

@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <functional>
+#include <QSqlQuery>
 
 class Database;
 
@@ -38,8 +39,8 @@ public:
     struct TableFile {
         const char *table;
         const char *fileName;
-        QVector<Field> fields;   // in the order of a line
-        QString select;
+        QVector<Field> fields;                // in the order of a line
+        QSqlQuery (*readAll)(Database &db);   // the rows of the table, in the fields' order
     };
     // rooms, cleaning, departures, archive: the order of export and import.
     static const QVector<TableFile> &tables();
