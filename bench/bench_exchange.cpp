@@ -4,6 +4,7 @@
 // and 200 rows per statement). SQLite always; a
 // MySQL/MariaDB server when TERSOLINS_BENCH_MYSQL=host:port,user,password,db
 // names a scratch database (its four tables are emptied and refilled).
+#include "BenchReport.h"
 #include "Database.h"
 #include "Globals.h"
 #include "TableExchange.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -28,8 +30,9 @@ const double FirstDay = 45292;   // 1 January 2024
 // Lines per file: a season's rooms, actions, departures and history, 100,000 lines.
 const int LineCounts[] = {200, 70000, 4800, 25000};
 
-std::map<std::string, std::unique_ptr<Database>> connections;
-std::unique_ptr<QTemporaryDir> workDir;
+// Owned by main(): a connection must not outlive the application object, also
+// when the benchmark library ends the program with exit().
+std::map<std::string, std::unique_ptr<Database>> *connections = nullptr;
 
 // The rows of the four tables in the order of TableExchange::tables().
 TableExchange::Contents makeRows()
@@ -130,7 +133,7 @@ qint64 bareSelect(Database &db)
 
 Database &connection(const std::string &engine)
 {
-    return *connections.at(engine);
+    return *connections->at(engine);
 }
 
 void BM_Import(benchmark::State &state, const std::string &engine)
@@ -189,40 +192,31 @@ bool openMySql()
         std::printf("MySQL cases skipped: %s\n", qPrintable(e.message()));
         return false;
     }
-    connections["MySQL"] = std::move(db);
+    (*connections)["MySQL"] = std::move(db);
     return true;
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    makeOutputPathAbsolute(argc, argv);
     benchmark::Initialize(&argc, argv);
     // The files carry dates in the short date format; pin one that reads back.
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
     Globals::Language = QStringLiteral("Greek");
 
-    workDir = std::make_unique<QTemporaryDir>();
-    QDir::setCurrent(workDir->path());
+    QTemporaryDir workDir;
+    QDir::setCurrent(workDir.path());
+    std::map<std::string, std::unique_ptr<Database>> open;
+    connections = &open;
     auto sqlite = std::make_unique<Database>(QStringLiteral("bench-sqlite"));
-    sqlite->open(QStringLiteral("SQLite"), QString(), QString(), QString(), workDir->filePath(QStringLiteral("tersolins.db")));
-    connections["SQLite"] = std::move(sqlite);
+    sqlite->open(QStringLiteral("SQLite"), QString(), QString(), QString(), workDir.filePath(QStringLiteral("tersolins.db")));
+    open["SQLite"] = std::move(sqlite);
     openMySql();
 
-    for (auto &c : connections) {
+    for (auto &c : open) {
         // Rows in the tables for the export, and files for the import.
         bareInsert(*c.second, 200);
         TableExchange::exportFiles(*c.second);
@@ -233,19 +227,20 @@ int main(int argc, char **argv)
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto &c : connections) {
+    for (const auto &c : open) {
         const std::string &e = c.first;
-        const auto ratio = [&](const char *work, const char *bare) {
-            const auto w = reporter.times.find(std::string(work) + "/" + e);
-            const auto b = reporter.times.find(std::string(bare) + "/" + e);
-            if (w != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-                std::printf("%s/%s / %s = %.2f\n", work, e.c_str(), bare, w->second / b->second);
-        };
-        ratio("BM_Import", "BM_BareInsert");
-        ratio("BM_Import", "BM_BareInsertBatched");
-        ratio("BM_Export", "BM_BareSelect");
+        reporter.printRatio("BM_Import/" + e, "BM_BareInsert/" + e);
+        reporter.printRatio("BM_Import/" + e, "BM_BareInsertBatched/" + e);
+        // The honest minimum: the faster of the two bare inserts on this engine.
+        const double single = reporter.seconds("BM_BareInsert/" + e);
+        const double batched = reporter.seconds("BM_BareInsertBatched/" + e);
+        const double import = reporter.seconds("BM_Import/" + e);
+        if (single > 0 && batched > 0 && import > 0)
+            std::printf("BM_Import/%s / fastest bare insert = %.2f\n", e.c_str(), import / std::min(single, batched));
+        reporter.printRatio("BM_Export/" + e, "BM_BareSelect/" + e);
     }
-    connections.clear();
+    open.clear();
+    connections = nullptr;
     benchmark::Shutdown();
     return 0;
 }
