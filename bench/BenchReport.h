@@ -19,10 +19,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred)
-                m_samples[nameOf(run)].push_back(run.GetAdjustedRealTime()
-                                                 / benchmark::GetTimeUnitMultiplier(run.time_unit));
+        for (const Run &run : runs) {
+            if (run.error_occurred)
+                continue;
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_samples[nameOf(run)].push_back(seconds);
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[nameOf(run)] = seconds;   // all there is with --benchmark_report_aggregates_only
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -30,6 +35,9 @@ public:
     // median of its repetitions; 0 when it did not run.
     double seconds(const std::string &name) const
     {
+        const auto median = m_medians.find(name);
+        if (median != m_medians.end())
+            return median->second;
         const auto found = m_samples.find(name);
         if (found == m_samples.end() || found->second.empty())
             return 0;
@@ -59,6 +67,7 @@ private:
         return name;
     }
     std::map<std::string, std::vector<double>> m_samples;
+    std::map<std::string, double> m_medians;
 };
 
 // A relative --benchmark_out names a file in the folder the program started

@@ -86,13 +86,18 @@ const QString &BoardModel::Build::text(int number) const
 
 int BoardModel::Build::cellText(int line, int at) const
 {
+    if (line < 0 || size_t(line) >= m_store.lines.size())
+        return -1;
     const Cell *found = m_store.find(line, at);
     return found ? found->text : -1;
 }
 
 void BoardModel::Build::put(int line, int at, int number)
 {
-    m_store.put(line, at, number);
+    // A place outside the grid is left, as setCellQuiet leaves it.
+    if (line >= 0 && at >= 0 && size_t(line) < m_store.lines.size()
+        && at < (m_store.linesAreRows ? m_store.cols : m_store.rows))
+        m_store.put(line, at, number);
 }
 
 void BoardModel::Build::setComputedHeaders(bool inColumn0, HeaderTextFunction text)
