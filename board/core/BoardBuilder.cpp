@@ -92,9 +92,9 @@ public:
     }
 
 private:
-    static const int Codes = 32;
-    static const int Currents = 64;
-    static const int Unknown = -2;
+    static constexpr int Codes = 32;
+    static constexpr int Currents = 64;
+    static constexpr int Unknown = -2;
     BoardModel::Build &m_grid;
     std::vector<int> m_known = std::vector<int>(size_t(Currents + 1) * Codes * 2, Unknown);
 };
