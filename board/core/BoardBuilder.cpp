@@ -133,6 +133,11 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
     // The markers' numbers first, so that the cell texts over them are remembered.
     const int arrival = grid.textNumber(Globals::ArrivalLabel);
     const int departure = grid.textNumber(Globals::DepartureLabel);
+    // Each line's departure place while its marker waits: it goes in after the
+    // rows, so that the rows of a stay, read in day order, are added at the end
+    // of their line. A row on that day takes the marker's place as it would
+    // take it written first.
+    std::vector<int> departureAt(size_t(booked + 1), -1);
     int k = 0;
     for (const TRoomData &r : rooms.entries()) {
         if (r.Arrival <= 0)
@@ -142,8 +147,13 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
         const int stay = DateValue::wholeDays(r.Departure) - DateValue::wholeDays(r.Arrival) + 2;
         grid.reserveLine(k, qMin(stay, 4096));
         grid.put(k, 0, grid.textNumber(r.RoomNumber));
-        grid.put(k, DateValue::wholeDays(r.Arrival) - firstDay + 1, arrival);
-        grid.put(k, DateValue::wholeDays(r.Departure) - firstDay + 1, departure);
+        const int arrivalAt = DateValue::wholeDays(r.Arrival) - firstDay + 1;
+        const int departureDay = DateValue::wholeDays(r.Departure) - firstDay + 1;
+        grid.put(k, arrivalAt, arrival);
+        if (departureDay > arrivalAt)
+            departureAt[size_t(k)] = departureDay;
+        else
+            grid.put(k, departureDay, departure);   // over the arrival, as written after it
     }
 
     // The day headers are computed when the view asks for them: a board may
@@ -181,9 +191,17 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
             if (!(date >= firstDay && date < double(firstDay) + days))
                 continue;
             const int dayIndex = DateValue::wholeDays(date) - firstDay + 1;
-            grid.put(line, dayIndex, texts.number(code, hasNote, grid.cellText(line, dayIndex)));
+            int current = grid.cellText(line, dayIndex);
+            if (dayIndex == departureAt[size_t(line)]) {
+                current = departure;
+                departureAt[size_t(line)] = -1;
+            }
+            grid.put(line, dayIndex, texts.number(code, hasNote, current));
         }
     }
+    for (int line = 1; line <= booked; ++line)
+        if (departureAt[size_t(line)] > 0)
+            grid.put(line, departureAt[size_t(line)], departure);
     result.empty = false;
     model.show(grid);
     if (shown)
