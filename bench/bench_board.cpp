@@ -1,10 +1,17 @@
 // The board on a year of a full hotel: 200 booked rooms over 366 days with an
 // action on most room-days. Compares the rebuild (LoadRooms + RefreshGrid) with
 // a bare scan of the same cleaning rows through the sqlite3 C API, and measures
-// a full repaint of the visible board; and the rebuild of the same data with
-// one stay ending in a far year against the plain one.
+// a full repaint of the visible board; the rebuild of the same data with one
+// stay ending in a far year against the plain one; the rebuild against the bare
+// scan from 20 k to 1.1 M rows (cost per row); and on MySQL when
+// TERSOLINS_BENCH_MYSQL names a scratch database, the rebuild against a bare
+// scan through the same driver.
 #include "ActionCode.h"
+#include "AppError.h"
+#include "BatchInsert.h"
+#include "BenchReport.h"
 #include "BoardBuilder.h"
+#include "CleaningTable.h"
 #include "BoardColors.h"
 #include "BoardGrid.h"
 #include "BoardModel.h"
@@ -18,11 +25,16 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -38,6 +50,7 @@ const double Today = FirstDay + 100;
 QString dbFile;
 QString farFile;   // the same data with one stay ending on 31/12/2998
 int cleaningRows = 0;
+std::unique_ptr<QTemporaryDir> dataDir;
 
 void check(int rc, sqlite3 *db)
 {
@@ -47,8 +60,35 @@ void check(int rc, sqlite3 *db)
     }
 }
 
-// Every room stays (nearly) the whole year; most days of each stay have a row.
-void createData(const QString &file)
+// The rows of a hotel of `rooms` rooms over `days` days: every room stays
+// (nearly) the whole span; most days of each stay have a row, a note on 1 row
+// in 17. Hands each room (number, arrival, departure) and each action (number,
+// day, code, note) to the sinks, in that order per room; returns the actions.
+template <typename RoomSink, typename ActionSink>
+int makeRows(int rooms, int days, RoomSink room, ActionSink action)
+{
+    using namespace ActionCode;
+    const int codes[] = {Cleaning, Towels, Sheets, TowelsSheets, Cleaning, Cleaning, Towels, RefusedCleaning,
+                         DelayedArrival, EarlyDeparture, RoomChange, NoteOnly};
+    int count = 0;
+    for (int r = 1; r <= rooms; ++r) {
+        const std::string number = std::to_string(r);
+        const double arrival = FirstDay + (r == 1 ? 0 : r % 3);
+        const double departure = FirstDay + days - 1 - (r == 2 ? 0 : r % 2);
+        room(number, arrival, departure);
+        for (double day = arrival + 1; day < departure; ++day) {
+            const int n = int(day) * 7 + r;
+            if (n % 25 == 0)
+                continue;   // a day without a row
+            action(number, day, codes[n % 12], n % 17 == 0 ? "Ζητά επιπλέον πετσέτες" : "");
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The program's SQLite file with the rows of makeRows; returns the actions.
+int createData(const QString &file, int rooms = Rooms, int days = Days)
 {
     {
         Database schema(QStringLiteral("bench-schema"));
@@ -67,35 +107,88 @@ void createData(const QString &file)
                                  "VALUES (?, ?, ?, ?)",
                              -1, &action, nullptr),
           db);
-    using namespace ActionCode;
-    const int codes[] = {Cleaning, Towels, Sheets, TowelsSheets, Cleaning, Cleaning, Towels, RefusedCleaning,
-                         DelayedArrival, EarlyDeparture, RoomChange, NoteOnly};
-    for (int r = 1; r <= Rooms; ++r) {
-        const std::string number = std::to_string(r);
-        const double arrival = FirstDay + (r == 1 ? 0 : r % 3);
-        const double departure = FirstDay + Days - 1 - (r == 2 ? 0 : r % 2);
-        sqlite3_bind_text(room, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(room, 2, arrival);
-        sqlite3_bind_double(room, 3, departure);
-        check(sqlite3_step(room), db);
-        sqlite3_reset(room);
-        for (double day = arrival + 1; day < departure; ++day) {
-            const int n = int(day) * 7 + r;
-            if (n % 25 == 0)
-                continue;   // a day without a row
+    const int count = makeRows(
+        rooms, days,
+        [&](const std::string &number, double arrival, double departure) {
+            sqlite3_bind_text(room, 1, number.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(room, 2, arrival);
+            sqlite3_bind_double(room, 3, departure);
+            check(sqlite3_step(room), db);
+            sqlite3_reset(room);
+        },
+        [&](const std::string &number, double day, int code, const char *note) {
             sqlite3_bind_text(action, 1, number.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_double(action, 2, day);
-            sqlite3_bind_int(action, 3, codes[n % 12]);
-            sqlite3_bind_text(action, 4, n % 17 == 0 ? "Ζητά επιπλέον πετσέτες" : "", -1, SQLITE_STATIC);
+            sqlite3_bind_int(action, 3, code);
+            sqlite3_bind_text(action, 4, note, -1, SQLITE_STATIC);
             check(sqlite3_step(action), db);
             sqlite3_reset(action);
-            ++cleaningRows;
-        }
-    }
+        });
     sqlite3_finalize(room);
     sqlite3_finalize(action);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     sqlite3_close(db);
+    return count;
+}
+
+// The sizes of BM_RebuildRows and BM_BareScanRows: rooms and days.
+struct Size {
+    int rooms;
+    int days;
+};
+const Size Sizes[] = {{56, 366}, {200, 366}, {1000, 366}, {1000, 1100}};
+
+// The file of a size, made on first use; its action count in rows.
+QString sizeFile(int size, int *rows)
+{
+    static std::map<int, std::pair<QString, int>> made;
+    auto found = made.find(size);
+    if (found == made.end()) {
+        const QString file = dataDir->filePath(QStringLiteral("size%1.db").arg(size));
+        const int count = createData(file, Sizes[size].rooms, Sizes[size].days);
+        found = made.emplace(size, std::make_pair(file, count)).first;
+    }
+    *rows = found->second.second;
+    return found->second.first;
+}
+
+// A MySQL/MariaDB scratch database named by TERSOLINS_BENCH_MYSQL
+// (host:port,user,password,db), holding the program's tables; empty when none.
+QStringList mysqlParts()
+{
+    const QStringList parts = qEnvironmentVariable("TERSOLINS_BENCH_MYSQL").split(QLatin1Char(','));
+    return parts.size() == 4 ? parts : QStringList();
+}
+
+void openMySql(Database &db)
+{
+    const QStringList parts = mysqlParts();
+    db.open(QStringLiteral("MySQL"), parts[0], parts[1], parts[2], parts[3]);
+}
+
+// Tables rooms and cleaning of the MySQL database refilled with the data of the SQLite file.
+void fillMySql()
+{
+    Database db(QStringLiteral("bench-mysql-fill"));
+    openMySql(db);
+    db.transaction();
+    db.emptyTable("cleaning", Database::Emptying::Undoable);
+    db.emptyTable("rooms", Database::Emptying::Undoable);
+    {
+        BatchInsert rooms(db, "rooms", {"room_number", "room_pax", "book_pax", "arrival", "departure"});
+        BatchInsert actions(db, "cleaning", {"room_number", "cleaning_date", "cleaning_action", "cleaning_note"});
+        makeRows(
+            Rooms, Days,
+            [&](const std::string &number, double arrival, double departure) {
+                rooms.add({QString::fromStdString(number), 2, 2, arrival, departure});
+            },
+            [&](const std::string &number, double day, int code, const char *note) {
+                actions.add({QString::fromStdString(number), day, code, QString::fromUtf8(note)});
+            });
+        rooms.finish();
+        actions.finish();
+    }
+    db.commit();
 }
 
 // The bytes the heap holds in use now.
@@ -107,10 +200,14 @@ double heapBytes()
 // The window's board without the window: connection, room table, cell texts
 // and their colours.
 struct Board {
+    // An empty file: the MySQL database of TERSOLINS_BENCH_MYSQL.
     explicit Board(const char *connection, const QString &file = dbFile)
         : db(QString::fromLatin1(connection))
     {
-        db.open(QStringLiteral("SQLite"), QString(), QString(), QString(), file);
+        if (file.isEmpty())
+            openMySql(db);
+        else
+            db.open(QStringLiteral("SQLite"), QString(), QString(), QString(), file);
         colors.attach(model);
     }
     // LoadRooms + RefreshGrid.
@@ -165,17 +262,15 @@ void BM_RebuildSpan(benchmark::State &state, bool far)
         benchmark::DoNotOptimize(board.rebuild(true));
 }
 
-void BM_BareScan(benchmark::State &state)
+// The same rows read through the sqlite3 C API, each column taken once.
+void bareScan(benchmark::State &state, const QString &file)
 {
     sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(dbFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    check(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
     long long sum = 0;
     for (auto _ : state) {
         sqlite3_stmt *q = nullptr;
-        check(sqlite3_prepare_v2(db, "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note "
-                                     "FROM cleaning",
-                                 -1, &q, nullptr),
-              db);
+        check(sqlite3_prepare_v2(db, CleaningTable::SelectAll, -1, &q, nullptr), db);
         while (sqlite3_step(q) == SQLITE_ROW) {
             sum += sqlite3_column_int(q, 0);
             const unsigned char *room = sqlite3_column_text(q, 1);
@@ -189,6 +284,55 @@ void BM_BareScan(benchmark::State &state)
     }
     benchmark::DoNotOptimize(sum);
     sqlite3_close(db);
+}
+
+void BM_BareScan(benchmark::State &state)
+{
+    bareScan(state, dbFile);
+}
+
+// The rebuild and the bare scan at the sizes of Sizes, the rows in the name.
+void BM_RebuildRows(benchmark::State &state, int size)
+{
+    int rows = 0;
+    Board board("bench-rows", sizeFile(size, &rows));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(board.rebuild(true));
+    state.counters["rows"] = rows;
+}
+
+void BM_BareScanRows(benchmark::State &state, int size)
+{
+    int rows = 0;
+    bareScan(state, sizeFile(size, &rows));
+    state.counters["rows"] = rows;
+}
+
+// MySQL: the rebuild, and the bare scan through the same driver (the same
+// SELECT read forward-only, each column taken once as a QVariant).
+void BM_RebuildMySql(benchmark::State &state)
+{
+    Board board("bench-rebuild-mysql", QString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(board.rebuild(true));
+    state.counters["rows"] = cleaningRows;
+}
+
+void BM_BareScanMySql(benchmark::State &state)
+{
+    Database db(QStringLiteral("bench-scan-mysql"));
+    openMySql(db);
+    long long sum = 0;
+    for (auto _ : state) {
+        QSqlQuery q(db.db());
+        q.setForwardOnly(true);
+        if (!q.exec(QLatin1String(CleaningTable::SelectAll)))
+            state.SkipWithError(qPrintable(q.lastError().text()));
+        while (q.next())
+            for (int i = 0; i < 5; ++i)
+                sum += q.value(i).isValid();
+    }
+    benchmark::DoNotOptimize(sum);
 }
 
 // A full repaint of the visible board, headers included, on a large window.
@@ -230,42 +374,30 @@ BENCHMARK_CAPTURE(BM_Repaint, horizontal, false, true)->Unit(benchmark::kMillise
 BENCHMARK_CAPTURE(BM_Repaint, vertical_cells, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Repaint, horizontal_cells, false, false)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        // With repetitions the median counts, otherwise the one run.
-        for (const Run &run : runs) {
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[name] = run.GetAdjustedRealTime();
-        }
-        for (const auto &median : medians)
-            times[median.first] = median.second;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> medians;
-};
-
 }
 
 int main(int argc, char **argv)
 {
+    // bench_board --write-data FILE ROOMS DAYS: only the data file (for
+    // peak_memory.sh), the program's SQLite database.
+    if (argc == 5 && std::strcmp(argv[1], "--write-data") == 0) {
+        QCoreApplication app(argc, argv);
+        const int rows = createData(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+        std::printf("%d cleaning rows\n", rows);
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    makeOutputPathAbsolute(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    QTemporaryDir dir;
-    dbFile = dir.filePath(QStringLiteral("tersolins.db"));
+    dataDir = std::make_unique<QTemporaryDir>();
+    dbFile = dataDir->filePath(QStringLiteral("tersolins.db"));
     Globals::Language = QStringLiteral("Greek");
     Globals::ApplyLanguageTexts();
-    createData(dbFile);
-    farFile = dir.filePath(QStringLiteral("far.db"));
+    cleaningRows = createData(dbFile);
+    farFile = dataDir->filePath(QStringLiteral("far.db"));
     QFile::copy(dbFile, farFile);
     {
         Database far(QStringLiteral("bench-far"));
@@ -275,19 +407,51 @@ int main(int argc, char **argv)
     }
     std::printf("data: %d rooms, %d days, %d cleaning rows\n", Rooms, Days, cleaningRows);
 
+    std::vector<std::string> sizeNames;
+    for (int i = 0; i < int(std::size(Sizes)); ++i) {
+        const std::string name = std::to_string(Sizes[i].rooms) + "x" + std::to_string(Sizes[i].days);
+        sizeNames.push_back(name);
+        benchmark::RegisterBenchmark(("BM_RebuildRows/" + name).c_str(), BM_RebuildRows, i)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_BareScanRows/" + name).c_str(), BM_BareScanRows, i)->Unit(benchmark::kMillisecond);
+    }
+    bool mysql = !mysqlParts().isEmpty();
+    if (mysql) {
+        try {
+            fillMySql();
+            benchmark::RegisterBenchmark("BM_Rebuild/mysql", BM_RebuildMySql)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark("BM_BareScan/mysql", BM_BareScanMySql)->Unit(benchmark::kMillisecond);
+        } catch (const AppError &e) {
+            std::printf("MySQL cases skipped: %s\n", qPrintable(e.message()));
+            mysql = false;
+        }
+    } else {
+        std::printf("MySQL cases skipped: set TERSOLINS_BENCH_MYSQL=host:port,user,password,db\n");
+    }
+
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto scan = reporter.times.find("BM_BareScan");
-    if (scan != reporter.times.end() && scan->second > 0)
-        for (const char *name : {"BM_Rebuild/vertical", "BM_Rebuild/horizontal", "BM_Rebuild/vertical_shown"}) {
-            const auto it = reporter.times.find(name);
-            if (it != reporter.times.end())
-                std::printf("%s / BM_BareScan = %.2f\n", name, it->second / scan->second);
-        }
-    const auto plain = reporter.times.find("BM_RebuildSpan/plain");
-    const auto far = reporter.times.find("BM_RebuildSpan/far_departure");
-    if (plain != reporter.times.end() && far != reporter.times.end() && plain->second > 0)
-        std::printf("BM_RebuildSpan/far_departure / BM_RebuildSpan/plain = %.2f\n", far->second / plain->second);
+    for (const char *name : {"BM_Rebuild/vertical", "BM_Rebuild/horizontal", "BM_Rebuild/vertical_shown"})
+        reporter.printRatio(name, "BM_BareScan");
+    reporter.printRatio("BM_RebuildSpan/far_departure", "BM_RebuildSpan/plain");
+    // Per size: the rebuild against the bare scan, and the cost per row.
+    double firstCost = 0;
+    double lastCost = 0;
+    for (int i = 0; i < int(sizeNames.size()); ++i) {
+        const std::string rebuild = "BM_RebuildRows/" + sizeNames[i];
+        if (reporter.printRatio(rebuild, "BM_BareScanRows/" + sizeNames[i]) <= 0)
+            continue;
+        int rows = 0;
+        sizeFile(i, &rows);
+        const double cost = reporter.seconds(rebuild) / rows * 1e6;
+        std::printf("%s: %.3f us per row\n", rebuild.c_str(), cost);
+        if (firstCost == 0)
+            firstCost = cost;
+        lastCost = cost;
+    }
+    if (firstCost > 0 && lastCost != firstCost)
+        std::printf("BM_RebuildRows: cost per row, largest / smallest size = %.2f\n", lastCost / firstCost);
+    if (mysql)
+        reporter.printRatio("BM_Rebuild/mysql", "BM_BareScan/mysql");
     benchmark::Shutdown();
     return 0;
 }

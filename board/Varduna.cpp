@@ -146,7 +146,16 @@ void TfrmCleaning::LoadRooms()
 void TfrmCleaning::RefreshGrid()
 {
     BoardGrid *grid = ui->sgrdCleaning;
-    const BoardBuilder::Result r = BoardBuilder::build(m_board, FRooms, m_conn, Globals::OrientVertical);
+    BoardBuilder::Result r;
+    try {
+        r = BoardBuilder::build(m_board, FRooms, m_conn, Globals::OrientVertical, [this] {
+            m_shownRooms = FRooms;
+            m_shownVertical = Globals::OrientVertical;
+        });
+    } catch (...) {
+        keepShownBoard();   // the caller reports the error
+        throw;
+    }
     grid->select(1, 1);
     if (!r.empty) {
         setTicked("mnOrientationVertical", Globals::OrientVertical);
@@ -159,6 +168,19 @@ void TfrmCleaning::RefreshGrid()
     if (r.readCleaning) {
         grid->setTopRow(Globals::TopRow);
         grid->setLeftCol(Globals::LeftCol);
+    }
+}
+
+void TfrmCleaning::keepShownBoard()
+{
+    // The board stays as it was built last, and so do the room table and the
+    // orientation that place its cells: the selected cell still names its room
+    // and day.
+    FRooms = m_shownRooms;
+    if (m_shownVertical && Globals::OrientVertical != *m_shownVertical) {
+        Globals::OrientVertical = *m_shownVertical;
+        setTicked("mnOrientationVertical", Globals::OrientVertical);
+        setTicked("mnOrientationHorizontal", !Globals::OrientVertical);
     }
 }
 

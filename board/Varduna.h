@@ -7,6 +7,7 @@
 #include "RoomTable.h"
 
 #include <QMainWindow>
+#include <optional>
 #include <QStringList>
 #include <functional>
 
@@ -140,6 +141,8 @@ private:
     void installMenus(QMenu *mainMenu, QMenu *gridPopup, QMenu *notesPopup);
     void installMenusForPage(bool notesPage);
     void setOrientation(bool vertical);
+    // After a failed rebuild: the room table and orientation of the board shown.
+    void keepShownBoard();
     // The notes page: its grid over the notes list, and the list read anew.
     void setupNotesPage();
     void reloadNotes();
@@ -163,6 +166,10 @@ private:
     Ui::TfrmCleaning *ui;
     Database m_conn{QStringLiteral("UniConn")};
     RoomTable FRooms;
+    // The room table and orientation of the board shown: a rebuild that fails
+    // leaves that board, and they go back with it.
+    RoomTable m_shownRooms;
+    std::optional<bool> m_shownVertical;   // none before the first board
     double FToday = 0;
     int FTodayIndex = 0;
     QStringList m_reportedUnreadable;   // the rooms last named as left off the board

@@ -19,6 +19,12 @@ void TfrmCleaning::setOrientation(bool vertical)
     setTicked("mnOrientationVertical", vertical);
     // The next start opens the board in this orientation.
     Globals::SaveSettings();
-    // As if the window were shown again: today anew, arrival order, the board rebuilt.
-    FormShow();
+    // As if the window were shown again: today anew, arrival order, the board
+    // rebuilt. When that fails, the board shown keeps its orientation.
+    try {
+        FormShow();
+    } catch (...) {
+        keepShownBoard();
+        throw;
+    }
 }

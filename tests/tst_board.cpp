@@ -296,6 +296,29 @@ TEST_P(Board, AFarFutureDepartureKeepsTheBoardSmall)
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
+// Rows in any order of days: each cell's text is that of its last row read,
+// over what the cell held (a marker, or an earlier row of the same day).
+TEST_P(Board, RowsReadOutOfDayOrderDrawOverMarkersAndEachOther)
+{
+    room("1", Day10, Day10 + 3);
+    room("2", Day10, Day10 + 6);
+    action("1", Day10 + 5, ActionCode::Cleaning);   // after its departure, on the board
+    action("1", Day10 + 3, ActionCode::NoteOnly, "keys");
+    action("1", Day10 + 2, ActionCode::Towels);
+    action("1", Day10 + 1, ActionCode::Cleaning);
+    action("1", Day10 + 1, ActionCode::NoteOnly, "late");
+    action("2", Day10 + 6, ActionCode::Sheets);
+    action("2", Day10, ActionCode::NoteOnly, "early");
+    const QStringList lines[] = {{"Αφιξη", "*Κ", "Π", "*Αναχωρ", "", "Κ", ""}, {"*Αφιξη", "", "", "", "", "", "Σ"}};
+    for (const bool vertical : {true, false}) {
+        build(Globals::OrderByRoom, vertical);
+        for (int line = 1; line <= 2; ++line)
+            for (int day = 1; day <= 7; ++day)
+                EXPECT_EQ(vertical ? model.cell(line, day) : model.cell(day, line), lines[line - 1][day - 1])
+                    << "vertical " << vertical << " room " << line << " day " << day;
+    }
+}
+
 INSTANTIATE_ENGINES(Board);
 
 class EngineSwitch : public TempDirTest {};

@@ -66,17 +66,54 @@ QString BoardBuilder::actionText(int code, const QString &current)
     }
 }
 
-BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &rooms, Database &db, bool vertical)
+namespace {
+
+// The text number of each cell text the build computes, by action code, note
+// and the text the cell held (a marker, or none): a board meets few of them.
+class CellTexts {
+public:
+    explicit CellTexts(BoardModel::Build &grid)
+        : m_grid(grid)
+    {
+    }
+    int number(int code, bool hasNote, int current)
+    {
+        const bool kept = code >= 0 && code < Codes && current >= -1 && current < Currents;
+        const size_t key = kept ? (size_t(current + 1) * Codes + size_t(code)) * 2 + hasNote : 0;
+        if (kept && m_known[key] != Unknown)
+            return m_known[key];
+        QString text = BoardBuilder::actionText(code, current < 0 ? QString() : m_grid.text(current));
+        if (hasNote)
+            text.prepend(QLatin1Char('*'));
+        const int n = m_grid.textNumber(TextUtil::cutBytes(text, MaxCellBytes));
+        if (kept)
+            m_known[key] = n;
+        return n;
+    }
+
+private:
+    static constexpr int Codes = 32;
+    static constexpr int Currents = 64;
+    static constexpr int Unknown = -2;
+    BoardModel::Build &m_grid;
+    std::vector<int> m_known = std::vector<int>(size_t(Currents + 1) * Codes * 2, Unknown);
+};
+
+}
+
+BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &rooms, Database &db, bool vertical,
+                                         const std::function<void()> &shown)
 {
     Result result;
     const double first = rooms.firstDate();
     const double last = rooms.lastDate();
     if (rooms.count() == 0 || first == 0 || last == 0 || first == RoomTable::NoFirstDate) {
-        model.beginRebuild(1, 1);
-        model.endRebuild();
+        BoardModel::Build empty(1, 1, false);
+        model.show(empty);
+        if (shown)
+            shown();
         return result;
     }
-    result.empty = false;
 
     const int firstDay = DateValue::wholeDays(first);
     const int days = DateValue::wholeDays(last) - firstDay + 1;
@@ -90,43 +127,47 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
         lineOf.emplace(std::string(number.constData(), number.size()), r.Arrival > 0 ? ++booked : 0);
     }
 
-    const int cols = vertical ? booked + 1 : days + 1;
-    const int rowsCount = vertical ? days + 1 : booked + 1;
-    model.beginRebuild(cols, rowsCount);
-    auto put = [&](int line, int dayIndex, const QString &text) {
-        if (vertical)
-            model.setCellQuiet(line, dayIndex, text);
-        else
-            model.setCellQuiet(dayIndex, line, text);
-    };
-    auto get = [&](int line, int dayIndex) {
-        return vertical ? model.cell(line, dayIndex) : model.cell(dayIndex, line);
-    };
-
+    // Built aside: a read that fails leaves the board shown as it was. Each
+    // booked room is one line, its days the places along it.
+    BoardModel::Build grid(vertical ? booked + 1 : days + 1, vertical ? days + 1 : booked + 1, !vertical);
+    // The markers' numbers first, so that the cell texts over them are remembered.
+    const int arrival = grid.textNumber(Globals::ArrivalLabel);
+    const int departure = grid.textNumber(Globals::DepartureLabel);
+    // Each line's departure place while its marker waits: it goes in after the
+    // rows, so that the rows of a stay, read in day order, are added at the end
+    // of their line. A row on that day takes the marker's place as it would
+    // take it written first.
+    std::vector<int> departureAt(size_t(booked + 1), -1);
     int k = 0;
-    for (const TRoomData &r : rooms.entries())
-        if (r.Arrival > 0)
-            put(++k, 0, r.RoomNumber);
-
-    // The day headers are computed when the view asks for them: a board may
-    // span centuries, and the names stay those of this build's language.
-    model.setComputedHeaders(vertical, [names = headerDayNames(), first](int n) {
-        return dayHeaderText(names, first + n - 1);
-    });
-
-    k = 0;
     for (const TRoomData &r : rooms.entries()) {
         if (r.Arrival <= 0)
             continue;
         ++k;
-        put(k, DateValue::wholeDays(r.Arrival) - firstDay + 1, Globals::ArrivalLabel);
-        put(k, DateValue::wholeDays(r.Departure) - firstDay + 1, Globals::DepartureLabel);
+        // Room for the stay's days (a stay into a far year takes more as it fills).
+        const int stay = DateValue::wholeDays(r.Departure) - DateValue::wholeDays(r.Arrival) + 2;
+        grid.reserveLine(k, qMin(stay, 4096));
+        grid.put(k, 0, grid.textNumber(r.RoomNumber));
+        const int arrivalAt = DateValue::wholeDays(r.Arrival) - firstDay + 1;
+        const int departureDay = DateValue::wholeDays(r.Departure) - firstDay + 1;
+        grid.put(k, arrivalAt, arrival);
+        if (departureDay > arrivalAt)
+            departureAt[size_t(k)] = departureDay;
+        else
+            grid.put(k, departureDay, departure);   // over the arrival, as written after it
     }
 
-    try {
+    // The day headers are computed when the view asks for them: a board may
+    // span centuries, and the names stay those of this build's language.
+    grid.setComputedHeaders(vertical, [names = headerDayNames(), first](int n) {
+        return dayHeaderText(names, first + n - 1);
+    });
+
+    CellTexts texts(grid);
+    bool unknownRoom = false;
+    {
         RowCursor q(db, CleaningTable::SelectAll);
-        bool unknownRoom = false;
-        std::string room;
+        std::string room;   // the room of the row before, and its line
+        int line = -1;
         while (q.next()) {
             result.readCleaning = true;
             const int code = q.integer(3);
@@ -134,13 +175,15 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
             if (code == ActionCode::NoteOnly && !hasNote)
                 continue;
             const QByteArray number = q.utf8(1);
-            room.assign(number.constData(), number.size());
-            const auto found = lineOf.find(room);
-            if (found == lineOf.end()) {
+            if (line < 0 || room.size() != size_t(number.size()) || room.compare(0, room.size(), number.constData(), number.size()) != 0) {
+                room.assign(number.constData(), number.size());
+                const auto found = lineOf.find(room);
+                line = found == lineOf.end() ? -1 : found->second;
+            }
+            if (line < 0) {
                 unknownRoom = true;
                 continue;
             }
-            const int line = found->second;
             if (line == 0)
                 continue;   // a free room's row stays, undrawn
             // Outside the board (any day count, however large): neither drawn nor deleted.
@@ -148,22 +191,26 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
             if (!(date >= firstDay && date < double(firstDay) + days))
                 continue;
             const int dayIndex = DateValue::wholeDays(date) - firstDay + 1;
-            QString text = actionText(code, get(line, dayIndex));
-            if (hasNote)
-                text.prepend(QLatin1Char('*'));
-            put(line, dayIndex, TextUtil::cutBytes(text, MaxCellBytes));
+            int current = grid.cellText(line, dayIndex);
+            if (dayIndex == departureAt[size_t(line)]) {
+                current = departure;
+                departureAt[size_t(line)] = -1;
+            }
+            grid.put(line, dayIndex, texts.number(code, hasNote, current));
         }
-        q.close();
-        // Only a row of a room that memory does not know can be an orphan; the
-        // database decides whether it is one, in one statement, against table
-        // rooms as it stands now: the room table in memory may be older than
-        // another desk's new room.
-        if (unknownRoom)
-            CleaningTable(db).removeOrphans();
-    } catch (...) {
-        model.endRebuild();
-        throw;
     }
-    model.endRebuild();
+    for (int line = 1; line <= booked; ++line)
+        if (departureAt[size_t(line)] > 0)
+            grid.put(line, departureAt[size_t(line)], departure);
+    result.empty = false;
+    model.show(grid);
+    if (shown)
+        shown();
+    // Only a row of a room that memory does not know can be an orphan; the
+    // database decides whether it is one, in one statement, against table
+    // rooms as it stands now: the room table in memory may be older than
+    // another desk's new room.
+    if (unknownRoom)
+        CleaningTable(db).removeOrphans();
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 class BoardModel;
 class Database;
@@ -13,10 +14,13 @@ public:
         bool readCleaning = false;   // cleaning had rows (the scroll position is then restored)
     };
 
-    // Fills the model anew. Rows of rooms the table does not know are not
-    // drawn; when there are any, the cleaning rows whose room table rooms no
-    // longer holds are deleted.
-    static Result build(BoardModel &model, const RoomTable &rooms, Database &db, bool vertical);
+    // Fills the model anew. The new board is built aside and shown whole once
+    // table cleaning is read (then `shown` is called): a read that fails leaves
+    // the model as it was. Rows of rooms the table does not know are not drawn;
+    // when there are any, the cleaning rows whose room table rooms no longer
+    // holds are deleted, after the board is shown.
+    static Result build(BoardModel &model, const RoomTable &rooms, Database &db, bool vertical,
+                        const std::function<void()> &shown = {});
 
     // "Δευ  05/01": the day's short name, two spaces, day/month.
     static QString dayHeader(double date);

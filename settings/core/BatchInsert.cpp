@@ -1,17 +1,26 @@
 #include "BatchInsert.h"
 #include "AppError.h"
+#include "RowCursor.h"
 
 #include <QSqlError>
+#include <sqlite3.h>
 
 BatchInsert::BatchInsert(Database &db, const char *fixedTableName, const QStringList &fixedColumns, int batchRows)
     : m_db(db), m_table(QLatin1String(fixedTableName)), m_columns(fixedColumns)
 {
     // SQLite before 3.32 takes at most 999 parameters in one statement.
     m_batchRows = qBound(1, batchRows, 999 / qMax(1, int(m_columns.size())));
-    m_waiting.reserve(m_batchRows * m_columns.size());
+    m_sqlite = sqliteHandle(db);
+    if (m_sqlite)
+        m_batchRows = 1;
+    else
+        m_waiting.reserve(m_batchRows * m_columns.size());
 }
 
-BatchInsert::~BatchInsert() = default;
+BatchInsert::~BatchInsert()
+{
+    sqlite3_finalize(m_row);
+}
 
 QString BatchInsert::statement(int rows) const
 {
@@ -28,6 +37,10 @@ QString BatchInsert::statement(int rows) const
 
 void BatchInsert::add(const QVariantList &row)
 {
+    if (m_sqlite) {
+        insertRow(row);
+        return;
+    }
     for (int i = 0; i < m_columns.size(); ++i)
         m_waiting << row.value(i);
     if (m_waiting.size() < m_batchRows * m_columns.size())
@@ -63,4 +76,49 @@ void BatchInsert::run(QSqlQuery &query)
     if (!query.exec())
         throw DbError(query.lastError().text().trimmed());
     m_waiting.clear();
+}
+
+void BatchInsert::failSqlite() const
+{
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_sqlite)));
+}
+
+void BatchInsert::insertRow(const QVariantList &row)
+{
+    if (!m_row && sqlite3_prepare_v2(m_sqlite, statement(1).toUtf8().constData(), -1, &m_row, nullptr) != SQLITE_OK)
+        failSqlite();
+    // Each value bound as the generic query binds it, so that the rows read back the same.
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const QVariant value = row.value(i);
+        const int column = i + 1;
+        int rc = SQLITE_OK;
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_row, column, value.toInt());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(m_row, column, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(m_row, column, value.toDouble());
+            break;
+        default:
+            if (value.isNull() && value.typeId() != QMetaType::QString) {
+                rc = sqlite3_bind_null(m_row, column);
+            } else {
+                // A null text is bound as an empty one: the tables hold empty texts.
+                const QString text = value.toString();
+                const void *chars = text.isNull() ? static_cast<const void *>(u"") : text.utf16();
+                rc = sqlite3_bind_text16(m_row, column, chars, int(text.size() * 2), SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK)
+            failSqlite();
+    }
+    const int rc = sqlite3_step(m_row);
+    sqlite3_reset(m_row);
+    if (rc != SQLITE_DONE)
+        failSqlite();
 }
