@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -190,8 +191,16 @@ void BM_Import(benchmark::State &state, const std::string &engine)
 // with the rows (the same rows as the bare inserts').
 void BM_ImportRead(benchmark::State &state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TableExchange::readFiles());
+    for (auto _ : state) {
+        TableExchange::Contents contents;
+        for (const TableExchange::TableFile &file : TableExchange::tables()) {
+            QFile in(QLatin1String(file.fileName));
+            if (!in.open(QIODevice::ReadOnly))
+                throw std::runtime_error(std::string("cannot read ") + file.fileName);
+            contents << TableExchange::parseFile(file, in.readAll());
+        }
+        benchmark::DoNotOptimize(contents);
+    }
 }
 
 void BM_ImportInsert(benchmark::State &state, const std::string &engine)
