@@ -263,7 +263,9 @@ using FrozenServer = PrivateServerTest;
 
 TEST_P(FrozenServer, aWriteCutOffByAFrozenServerIsReportedUnknownAndTheBoardIsReadOnceItIsBack)
 {
-    Database::setMySqlTimeout(2);
+    // The server gives a lock wait up after half of this: long enough for the
+    // freezer to stop it first, also on a busy machine with two cores.
+    Database::setMySqlTimeout(4);
     bookRoom("9", today - 2, today + 2);
     addCleaning("9", today, ActionCode::Cleaning);
     addCleaning("9", today + 1, ActionCode::Towels);
