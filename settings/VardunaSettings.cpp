@@ -28,7 +28,7 @@ QString settingsFile()
 QString sqliteDatabaseFile()
 {
     try {
-        return IniFile(settingsFile()).readString(QStringLiteral("SQLite"), QStringLiteral("Database"));
+        return ConnectionSettings::readDatabase(IniFile(settingsFile()), QStringLiteral("SQLite"));
     } catch (const AppError &) {
         return QString();
     }

@@ -36,8 +36,13 @@ ConnectionSettings ConnectionSettings::read(const IniFile &ini, const QString &e
     c.server = ini.readString(engine, ServerKey);
     c.userName = ini.readString(engine, UserNameKey);
     c.password = PasswordProtect::unprotect(ini.readString(engine, PasswordKey));
-    c.database = ini.readString(engine, DatabaseKey);
+    c.database = readDatabase(ini, engine);
     return c;
+}
+
+QString ConnectionSettings::readDatabase(const IniFile &ini, const QString &engine)
+{
+    return ini.readString(engine, DatabaseKey);
 }
 
 void ConnectionSettings::write(IniFile &ini, const QString &engine) const

@@ -22,6 +22,8 @@ public:
     static ConnectionSettings read(const IniFile &ini, const QString &engine);
     // Writes the engine's section, the password sealed.
     void write(IniFile &ini, const QString &engine) const;
+    // The engine's Database key alone (for SQLite the file), the password left sealed.
+    static QString readDatabase(const IniFile &ini, const QString &engine);
     // True when each of the four keys of the engine's section holds a value.
     static bool isComplete(const IniFile &ini, const QString &engine);
 
