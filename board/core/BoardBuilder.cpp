@@ -126,6 +126,12 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
         const QByteArray number = r.RoomNumber.toUtf8();
         lineOf.emplace(std::string(number.constData(), number.size()), r.Arrival > 0 ? ++booked : 0);
     }
+    // A room left off for its dates is still a room: its rows stay undrawn, and
+    // do not send every rebuild to look for orphans.
+    for (const QString &room : rooms.unreadable()) {
+        const QByteArray number = room.toUtf8();
+        lineOf.emplace(std::string(number.constData(), number.size()), 0);
+    }
 
     // Built aside: a read that fails leaves the board shown as it was. Each
     // booked room is one line, its days the places along it.
