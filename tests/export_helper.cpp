@@ -1,26 +1,31 @@
 // Exports the four tables of an SQLite file into the current directory and
 // stops for good at a given step of the export's progress, announcing it on
-// standard output, so that a test can kill it at that point. With FAILING_SYNC
-// the system's fsync (or fdatasync) that the program calls fails with an I/O
-// error at that call (1 for the first).
-//   export_helper DATABASE STEP [FAILING_SYNC]
+// standard output, so that a test can kill it at that point. Faults of the
+// system that the program meets, each at the given call (1 for the first):
+//   sync=N     the fsync (or fdatasync) fails with an I/O error;
+//   rename=N   the rename fails with an I/O error (more than one may fail);
+//   nolinks    no file gets a second name (link), as on a FAT drive.
+//   export_helper DATABASE STEP [FAULT...]
 #include "Database.h"
 #include "TableExchange.h"
 
 #include <QCoreApplication>
 #include <QLocale>
 #include <QThread>
+#include <QSet>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 int failingSync = 0;
 int syncs = 0;
-}
+QSet<int> failingRenames;
+int renames = 0;
+bool noLinks = false;
 
-namespace {
 int sync(long call, int fd)
 {
     if (++syncs == failingSync) {
@@ -40,6 +45,24 @@ extern "C" int fsync(int fd)
 extern "C" int fdatasync(int fd)
 {
     return sync(SYS_fdatasync, fd);
+}
+
+extern "C" int rename(const char *from, const char *to)
+{
+    if (failingRenames.contains(++renames)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+extern "C" int link(const char *from, const char *to)
+{
+    if (noLinks) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::linkat(AT_FDCWD, from, AT_FDCWD, to, 0);
 }
 
 namespace {
@@ -67,12 +90,23 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: export_helper DATABASE STEP [FAILING_SYNC]\n");
+    const auto usage = [] {
+        std::fprintf(stderr, "usage: export_helper DATABASE STEP [sync=N] [rename=N...] [nolinks]\n");
         return 2;
+    };
+    if (argc < 3)
+        return usage();
+    for (int i = 3; i < argc; ++i) {
+        const QByteArray fault(argv[i]);
+        if (fault.startsWith("sync="))
+            failingSync = fault.mid(5).toInt();
+        else if (fault.startsWith("rename="))
+            failingRenames << fault.mid(7).toInt();
+        else if (fault == "nolinks")
+            noLinks = true;
+        else
+            return usage();
     }
-    if (argc == 4)
-        failingSync = QByteArray(argv[3]).toInt();
     // The dates of the files in the short format that the tests use.
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
     Database db(QStringLiteral("export-helper"));

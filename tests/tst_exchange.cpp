@@ -49,6 +49,18 @@ QStringList filesIn(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// A file that nobody may replace, rename or remove, root included, while the object lives.
+struct Immutable {
+    explicit Immutable(const QString &file) : file(file), set(QProcess::execute("chattr", {"+i", file}) == 0) {}
+    ~Immutable()
+    {
+        if (set)
+            QProcess::execute("chattr", {"-i", file});
+    }
+    const QString file;
+    const bool set;
+};
+
 }
 
 class Exchange : public BookingsTest {
@@ -466,6 +478,50 @@ TEST_P(Exchange, FullDiskLeavesTheOldFiles)
     EXPECT_EQ(filesIn(disk), (QStringList{"Archive.txt", "Departures.txt", "Rooms.txt", "Tersolins.txt"}));
 }
 
+// A file that cannot be replaced after others already have been: those are
+// put back (one that had no old file is removed again), so that the four files
+// never mix two exports, and the message names the file.
+TEST_P(Exchange, AFileThatCannotBeReplacedKeepsAllOldFiles)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "an immutable file (chattr +i) needs root";
+    seed();
+    startProgram();
+    const struct {
+        const char *immutable;
+        const char *missing;   // no old file of this name
+    } cases[] = {
+        {"Tersolins.txt", nullptr},
+        {"Departures.txt", nullptr},
+        {"Archive.txt", nullptr},
+        {"Archive.txt", "Rooms.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.immutable);
+        QMap<QString, QByteArray> old = oldFiles();
+        if (c.missing) {
+            old.remove(QLatin1String(c.missing));
+            ASSERT_TRUE(QFile::remove(QLatin1String(c.missing)));
+        }
+        putFiles(old);
+        const QStringList before = filesIn(QDir::currentPath());
+        prompter.errors.clear();
+        {
+            const Immutable immutable(QLatin1String(c.immutable));
+            if (!immutable.set)
+                GTEST_SKIP() << "chattr +i failed: the working folder's file system does not take the immutable flag (ext4 does)";
+            exportFiles();
+        }
+        EXPECT_EQ(prompter.errors, QStringList{QStringLiteral("Το αρχείο %1 δεν αντικαταστάθηκε: Operation not permitted. "
+                                                              "Κρατήθηκαν τα παλιά αρχεία. Δεν έγινε η εξαγωγή.")
+                                                   .arg(QLatin1String(c.immutable))});
+        EXPECT_TRUE(prompter.messages.isEmpty());
+        for (auto it = old.cbegin(); it != old.cend(); ++it)
+            EXPECT_EQ(readFile(it.key()), it.value()) << it.key().toStdString();
+        EXPECT_EQ(filesIn(QDir::currentPath()), before);
+    }
+}
+
 TEST_P(Exchange, EnglishTexts)
 {
     prepareDatabase("English");
@@ -613,13 +669,55 @@ TEST_F(ExportKilled, AFailingSyncLeavesTheOldFiles)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.failingSync);
         QProcess helper;
-        startExport(helper, {"tersolins.db", "99", QString::number(c.failingSync)});
+        startExport(helper, {"tersolins.db", "99", "sync=" + QString::number(c.failingSync)});
         ASSERT_TRUE(helper.waitForFinished(60000));
         EXPECT_EQ(helper.exitCode(), 1);
         EXPECT_EQ(helper.readAllStandardOutput(), QByteArray(c.said));
         EXPECT_EQ(filesIn(QDir::currentPath()), oldFilesAndDatabase());
         for (auto it = old.cbegin(); it != old.cend(); ++it)
             EXPECT_EQ(readFile(it.key()), it.value()) << it.key().toStdString();
+    }
+}
+
+// A rename that fails after others: the old files go back in place, also on
+// a drive where no file gets a second name (FAT), where they are kept as
+// copies; a file that cannot be put back either is named as such.
+TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
+{
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    {
+        Database db(QStringLiteral("export-rename"));
+        openSqlite(db);
+        db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
+    }
+    const QByteArray kept = "The old files were kept. The files were not exported.\n";
+    // The renames count from 1 with Rooms.txt; the undo's follow the failed one.
+    const struct {
+        const char *why;
+        QStringList faults;
+        QByteArray said;
+        QStringList leftNew;
+    } cases[] = {
+        {"the third fails", {"rename=3"}, "failed: The file Departures.txt could not be replaced: Input/output error. " + kept, {}},
+        {"the fourth fails without hard links", {"rename=4", "nolinks"}, "failed: The file Archive.txt could not be replaced: Input/output error. " + kept, {}},
+        {"the second fails and the first cannot go back", {"rename=2", "rename=3"}, "failed: The file Tersolins.txt could not be replaced: Input/output error. The old files could not be put back: "
+                                                                                    "Rooms.txt (Input/output error). The four files are not of one export and must not be imported.\n",
+         {"Rooms.txt"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        QProcess helper;
+        startExport(helper, QStringList{"tersolins.db", "99"} + c.faults);
+        ASSERT_TRUE(helper.waitForFinished(60000));
+        EXPECT_EQ(helper.readAllStandardOutput(), c.said);
+        EXPECT_EQ(helper.exitCode(), 1);
+        EXPECT_EQ(filesIn(QDir::currentPath()), oldFilesAndDatabase());
+        for (auto it = old.cbegin(); it != old.cend(); ++it) {
+            if (c.leftNew.contains(it.key()))
+                EXPECT_TRUE(readFile(it.key()).startsWith("101,2,2,")) << it.key().toStdString();
+            else
+                EXPECT_EQ(readFile(it.key()), it.value()) << it.key().toStdString();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -48,6 +49,32 @@ QString randomName(const QString &folder, const char *kind)
     return QDir(folder).filePath(name(kind, QString(), random));
 }
 
+enum class Naming {
+    Made,
+    Taken,   // another file has the name: try another
+    Failed
+};
+
+// Makes a file of a free name of the kind in folder: make(candidate) creates
+// it. Empty when make failed or no name was free (taken is then true).
+QString freeName(const QString &folder, const char *kind, const std::function<Naming(const QString &)> &make, bool &taken)
+{
+    taken = false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = randomName(folder, kind);
+        switch (make(candidate)) {
+        case Naming::Made:
+            return candidate;
+        case Naming::Taken:
+            continue;
+        case Naming::Failed:
+            return QString();
+        }
+    }
+    taken = true;
+    return QString();
+}
+
 }
 
 QString pattern(const QString &folder, const char *kind, const QString &extra)
@@ -68,6 +95,55 @@ bool isLeftover(const QString &fileName)
 
 }
 
+namespace {
+
+const char *const NoFreeName = "No free temporary name";
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return QFileInfo(path).filesystemFilePath();
+}
+
+// Writes all of bytes; a disk that fills up gives false with the system's reason.
+bool writeAll(QFileDevice &out, const QByteArray &bytes, QString &why)
+{
+    // A write that the disk cuts short takes what fits without an error; the
+    // next write of the rest then fails with the system's reason.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = out.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0) {
+            why = out.errorString();
+            return false;
+        }
+        written += n;
+    }
+    return true;
+}
+
+// Flush and fsync.
+bool putOnDisk(QFileDevice &out, QString &why)
+{
+    if (!out.flush()) {
+        why = out.errorString();
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    if (::fsync(out.handle()) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+#elif defined(Q_OS_WIN)
+    if (::_commit(out.handle()) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+#endif
+    return true;
+}
+
+}
+
 StagedFile::StagedFile(const QString &target, const char *kind)
     : m_target(QFileInfo(target).absoluteFilePath()), m_kind(kind)
 {
@@ -81,6 +157,11 @@ StagedFile::~StagedFile()
     if (m_fd >= 0)
         ::close(m_fd);
 #endif
+    // The old file's second name, or its copy: a name that this object made.
+    if (!m_kept.isEmpty()) {
+        std::error_code error;
+        std::filesystem::remove(fsPath(m_kept), error);
+    }
 }
 
 bool StagedFile::fail(const QString &why)
@@ -123,36 +204,26 @@ bool StagedFile::open()
 bool StagedFile::write(const QByteArray &bytes)
 {
     QFileDevice &out = m_named ? static_cast<QFileDevice &>(*m_named) : m_unnamed;
-    // A write that the disk cuts short takes what fits without an error; the
-    // next write of the rest then fails with the system's reason.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = out.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            return fail(out.errorString());
-        written += n;
-    }
-    return true;
+    return writeAll(out, bytes, m_error);
 }
 
 bool StagedFile::sync()
 {
     QFileDevice &out = m_named ? static_cast<QFileDevice &>(*m_named) : m_unnamed;
-    if (!out.flush())
-        return fail(out.errorString());
-#ifdef Q_OS_UNIX
-    if (::fsync(out.handle()) != 0)
-        return failSystem();
-#elif defined(Q_OS_WIN)
-    if (::_commit(out.handle()) != 0)
-        return failSystem();
-#endif
-    return true;
+    return putOnDisk(out, m_error);
 }
 
 bool StagedFile::commit()
 {
     std::error_code error;
+#ifdef Q_OS_UNIX
+    // Which file this is, so that an undo removes or replaces only this one.
+    struct stat written;
+    if (::fstat(m_named ? m_named->handle() : m_fd, &written) != 0)
+        return failSystem();
+    m_device = quint64(written.st_dev);
+    m_inode = quint64(written.st_ino);
+#endif
     if (m_named) {
         m_named->close();
         std::filesystem::rename(QFileInfo(m_named->fileName()).filesystemFilePath(),
@@ -160,29 +231,128 @@ bool StagedFile::commit()
         if (error)
             return fail(QString::fromStdString(error.message()));
         m_named->setAutoRemove(false);
+        m_committed = true;
         return true;
     }
 #ifdef Q_OS_UNIX
     // The file gets a name of the program's temporaries, which then replaces the target.
     const QByteArray descriptor = "/proc/self/fd/" + QByteArray::number(m_fd);
-    const QString folder = QFileInfo(m_target).absolutePath();
-    QString linked;
-    for (int attempt = 0; attempt < 100 && linked.isEmpty(); ++attempt) {
-        const QString candidate = TempName::randomName(folder, m_kind);
-        if (::linkat(AT_FDCWD, descriptor.constData(), AT_FDCWD, QFile::encodeName(candidate).constData(), AT_SYMLINK_FOLLOW) == 0)
-            linked = candidate;
-        else if (errno != EEXIST)
-            return failSystem();
-    }
+    bool taken = false;
+    int linkError = 0;
+    const QString linked = TempName::freeName(
+        QFileInfo(m_target).absolutePath(), m_kind, [&](const QString &candidate) {
+            if (::linkat(AT_FDCWD, descriptor.constData(), AT_FDCWD, QFile::encodeName(candidate).constData(), AT_SYMLINK_FOLLOW) == 0)
+                return TempName::Naming::Made;
+            linkError = errno;
+            return linkError == EEXIST ? TempName::Naming::Taken : TempName::Naming::Failed;
+        },
+        taken);
     if (linked.isEmpty())
-        return fail(QStringLiteral("No free temporary name"));
+        return fail(taken ? QLatin1String(NoFreeName) : QString::fromLocal8Bit(std::strerror(linkError)));
     if (::rename(QFile::encodeName(linked).constData(), QFile::encodeName(m_target).constData()) != 0) {
         const bool failed = failSystem();
         ::unlink(QFile::encodeName(linked).constData());
         return failed;
     }
+    m_committed = true;
     return true;
 #else
     return fail(QStringLiteral("No temporary file"));
 #endif
+}
+
+bool StagedFile::keepOld()
+{
+    // A second name of the old file: nothing is copied, and the file keeps
+    // its owner, mode and links as they were.
+    std::error_code error;
+    bool taken = false;
+    const QString linked = TempName::freeName(
+        QFileInfo(m_target).absolutePath(), m_kind, [&](const QString &candidate) {
+            std::filesystem::create_hard_link(fsPath(m_target), fsPath(candidate), error);
+            if (!error)
+                return TempName::Naming::Made;
+            return error == std::errc::file_exists ? TempName::Naming::Taken : TempName::Naming::Failed;
+        },
+        taken);
+    if (!linked.isEmpty()) {
+        m_kept = linked;
+        m_old = Old::Kept;
+        return true;
+    }
+    if (taken)
+        return fail(QLatin1String(NoFreeName));
+    if (error == std::errc::no_such_file_or_directory) {
+        m_old = Old::None;
+        return true;
+    }
+    // A drive without hard links (FAT), an immutable file or another user's
+    // file, which the system does not let this user link.
+    return copyOld();
+}
+
+bool StagedFile::copyOld()
+{
+    QFile old(m_target);
+    if (!old.open(QIODevice::ReadOnly))
+        return fail(old.errorString());
+    QFile copy;
+    bool taken = false;
+    const QString name = TempName::freeName(
+        QFileInfo(m_target).absolutePath(), m_kind, [&](const QString &candidate) {
+            copy.setFileName(candidate);
+            if (copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return TempName::Naming::Made;
+            std::error_code error;
+            return std::filesystem::exists(std::filesystem::symlink_status(fsPath(candidate), error)) ? TempName::Naming::Taken
+                                                                                                      : TempName::Naming::Failed;
+        },
+        taken);
+    if (name.isEmpty())
+        return fail(taken ? QLatin1String(NoFreeName) : copy.errorString());
+    m_kept = name;   // removed with the object from here on
+    const qint64 Chunk = 1 << 20;
+    while (!old.atEnd()) {
+        const QByteArray bytes = old.read(Chunk);
+        if (old.error() != QFileDevice::NoError)
+            return fail(old.errorString());
+        if (!writeAll(copy, bytes, m_error))
+            return false;
+    }
+    if (!putOnDisk(copy, m_error))
+        return false;
+    copy.setPermissions(old.permissions());
+    m_old = Old::Kept;
+    return true;
+}
+
+bool StagedFile::isStillCommitted() const
+{
+#ifdef Q_OS_UNIX
+    struct stat now;
+    return ::lstat(QFile::encodeName(m_target).constData(), &now) == 0 && quint64(now.st_dev) == m_device
+        && quint64(now.st_ino) == m_inode;
+#else
+    return QFileInfo::exists(m_target);
+#endif
+}
+
+bool StagedFile::undo()
+{
+    if (!m_committed)
+        return true;
+    if (m_old == Old::NotLooked)
+        return fail(QStringLiteral("The old file was not kept"));
+    if (!isStillCommitted())
+        return fail(QStringLiteral("The file was replaced meanwhile"));
+    std::error_code error;
+    if (m_old == Old::None)
+        std::filesystem::remove(fsPath(m_target), error);
+    else
+        std::filesystem::rename(fsPath(m_kept), fsPath(m_target), error);
+    if (error)
+        return fail(QString::fromStdString(error.message()));
+    m_kept.clear();
+    m_committed = false;
+    return true;
 }

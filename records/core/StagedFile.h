@@ -34,6 +34,11 @@ bool isLeftover(const QString &fileName);
 // has no name at all until then (a killed program leaves nothing behind);
 // otherwise it carries the program's temporary name. The temporary is removed
 // when the object goes without commit().
+//
+// Several files that belong together keep their old files first (keepOld) and
+// then replace them one by one; when one cannot be replaced, undo() puts the
+// old files of those already replaced back. The kept file's name is removed
+// with the object.
 class StagedFile {
 public:
     StagedFile(const QString &target, const char *kind);
@@ -50,12 +55,31 @@ public:
     // The temporary takes the target's name in one step.
     bool commit();
 
+    // Before commit(): keeps the target's present file, if there is one, under
+    // a name of the program's temporaries: a second name of the same file, or
+    // a copy where the file cannot have one (a drive without hard links, an
+    // immutable file, another user's file that the system protects).
+    bool keepOld();
+    // After keepOld() and commit(): puts the kept file back in the target's
+    // place, or removes the target where there was none before, as long as the
+    // target is still the file that commit() put there. Without commit() there
+    // is nothing to undo.
+    bool undo();
+
     QString target() const { return m_target; }
     QString errorString() const { return m_error; }
 
 private:
+    enum class Old {
+        NotLooked,   // keepOld() not called
+        None,        // the target did not exist
+        Kept         // under m_kept
+    };
+
     bool fail(const QString &why);
     bool failSystem();
+    bool copyOld();
+    bool isStillCommitted() const;
 
     QString m_target;
     const char *m_kind;
@@ -63,4 +87,11 @@ private:
     int m_fd = -1;
     std::unique_ptr<QTemporaryFile> m_named;   // otherwise
     QString m_error;
+
+    Old m_old = Old::NotLooked;
+    QString m_kept;   // the old file's temporary name
+    bool m_committed = false;
+    // The file that commit() put in the target's place (device and inode).
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
 };

@@ -277,9 +277,22 @@ void TableExchange::exportFiles(Database &db, Progress &progress)
             throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(tables()[i].fileName), out.errorString()));
     }
     scope.advance(steps);
+    // A rename can still fail (a file in use, read-only for this user, immutable):
+    // every old file is kept under a temporary name until all four new ones are
+    // in place, and put back when one cannot be replaced, so that the four files
+    // always come from one export. The kept names go with their objects.
     for (int i = 0; i < tables().size(); ++i)
-        if (!outs[i]->commit())
+        if (!outs[i]->keepOld())
             throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(tables()[i].fileName), outs[i]->errorString()));
+    for (int i = 0; i < tables().size(); ++i) {
+        if (outs[i]->commit())
+            continue;
+        QStringList notPutBack;
+        for (int j = 0; j < i; ++j)
+            if (!outs[j]->undo())
+                notPutBack << QStringLiteral("%1 (%2)").arg(QLatin1String(tables()[j].fileName), outs[j]->errorString());
+        throw AppError(notReplacedMessage(QLatin1String(tables()[i].fileName), outs[i]->errorString(), notPutBack));
+    }
 }
 
 QString TableExchange::NextField(QString &L)
@@ -382,6 +395,20 @@ void TableExchange::replaceTables(Database &db, const Contents &contents, Progre
         }
     });
     scope.advance(steps);
+}
+
+QString TableExchange::notReplacedMessage(const QString &file, const QString &reason, const QStringList &notPutBack)
+{
+    const bool greek = Globals::IsGreek();
+    if (notPutBack.isEmpty())
+        return greek ? QStringLiteral("Το αρχείο %1 δεν αντικαταστάθηκε: %2. Κρατήθηκαν τα παλιά αρχεία. Δεν έγινε η εξαγωγή.").arg(file, reason)
+                     : QStringLiteral("The file %1 could not be replaced: %2. The old files were kept. The files were not exported.").arg(file, reason);
+    return greek ? QStringLiteral("Το αρχείο %1 δεν αντικαταστάθηκε: %2. Δεν ξαναμπήκαν τα παλιά αρχεία: %3. Τα τέσσερα αρχεία "
+                                  "δεν είναι της ίδιας εξαγωγής και δεν πρέπει να εισαχθούν.")
+                       .arg(file, reason, notPutBack.join(QStringLiteral(", ")))
+                 : QStringLiteral("The file %1 could not be replaced: %2. The old files could not be put back: %3. The four files "
+                                  "are not of one export and must not be imported.")
+                       .arg(file, reason, notPutBack.join(QStringLiteral(", ")));
 }
 
 QString TableExchange::exportProgressText()

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 #include <functional>
@@ -54,7 +55,9 @@ public:
     // Writes the four files. Every file is built, and written to a temporary file,
     // before the first old file is replaced, so that a row that cannot be written
     // or a full disk leaves the old files as they were. A failing write throws
-    // AppError with the file's name and the system's reason.
+    // AppError with the file's name and the system's reason. A file that cannot
+    // be replaced puts back the old files already replaced and throws AppError
+    // with notReplacedMessage.
     static void exportFiles(Database &db, Progress &progress = Progress::none());
     // For tests: one line without its line end, written by the export's own code. A ","
     // or a line break cannot travel in a text field: a line break becomes a
@@ -85,6 +88,9 @@ public:
     static QString importProgressText();
     // The texts of the two menu items, in the current language.
     static QString exportedMessage();
+    // An export that could not replace file for reason: the old files were
+    // kept, or could not all be put back (each of notPutBack names a file and why).
+    static QString notReplacedMessage(const QString &file, const QString &reason, const QStringList &notPutBack);
     static QString importCaption();
     static QString importQuestion();
     static QString importedMessage();
