@@ -1,5 +1,8 @@
 #include "TestSupport.h"
+#include "BackupRestore.h"
+#include "BoardCells.h"
 #include "BoardGrid.h"
+#include "Database.h"
 #include "DateValue.h"
 #include "Globals.h"
 #include "IniFile.h"
@@ -12,6 +15,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <chrono>
+#include <filesystem>
 
 class Startup : public ProgramTest {};
 
@@ -269,4 +276,74 @@ TEST_F(EngineChange, SealedPasswordWithoutItsKeyFileNamesTheFile)
                                                           "missing. Enter the password again in User.ini.")
                                                .arg(keyFile)});
     EXPECT_FALSE(program.mainWindow()->UniConn().isOpen());
+}
+
+// A database whose name has the form of the program's temporaries is the
+// database in use all the same: the start-up clean-up leaves it its journal,
+// WAL and shared memory, however old. So the hot journal of a write killed
+// half-way rolls that write back when the database opens, and committed rows
+// that are only in the WAL stay.
+class StartupCleanUp : public TempDirTest {};
+
+TEST_F(StartupCleanUp, TheDatabaseInUseKeepsItsJournal)
+{
+    const QString database = QStringLiteral(".tersolins-tmp-backup-hotel1");
+    const struct {
+        const char *mode;
+        const char *setting;   // the settings' name of the database
+        QStringList companions;
+        int rooms;   // once the program has opened the database; none has room_pax 9
+    } cases[] = {
+        {"rollback", ".tersolins-tmp-backup-hotel1", {"-journal"}, 2001},
+        {"wal", ".tersolins-tmp-backup-hotel1", {"-wal", "-shm"}, 2},
+        // SQLite names the journal after the file that the link leads to.
+        {"rollback", "hotel.db", {"-journal"}, 2001},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode + std::string(" ") + c.setting);
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(database + QLatin1String(suffix));
+        const QString setting = QLatin1String(c.setting);
+        if (setting != database) {
+            ASSERT_TRUE(QFile::link(database, setting));
+        }
+        {
+            Database seed(QStringLiteral("cleanup-seed"));
+            openSqlite(seed, database);
+            BoardCells::addRoom(seed, QStringLiteral("101"), 0, 0);
+        }
+        QProcess writer;
+        writer.start(QStringLiteral(WRITE_HELPER), {setting, QLatin1String(c.mode)});
+        ASSERT_TRUE(writer.waitForReadyRead(60000)) << writer.readAllStandardError().toStdString();
+        ASSERT_EQ(writer.readAllStandardOutput(), QByteArray("ready\n"));
+        writer.kill();
+        writer.waitForFinished();
+        const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+        std::filesystem::last_write_time(QFileInfo(database).filesystemAbsoluteFilePath(), old);
+        for (const QString &suffix : c.companions) {
+            ASSERT_TRUE(QFile::exists(database + suffix)) << suffix.toStdString();
+            std::filesystem::last_write_time(QFileInfo(database + suffix).filesystemAbsoluteFilePath(), old);
+        }
+
+        BackupRestore::removeLeftovers(QString(), setting);
+        for (const QString &suffix : c.companions)
+            EXPECT_TRUE(QFile::exists(database + suffix)) << suffix.toStdString();
+
+        // The whole start: the clean-up finds the database in the settings, then opens it.
+        writeFile("User.ini", "[Language]\r\nLanguage=Greek\r\n[Database]\r\nEngine=SQLite\r\n[SQLite]\r\nServer=\r\n"
+                              "Username=\r\nPassword=\r\nDatabase="
+                      + setting.toUtf8() + "\r\n");
+        Tersolins program;
+        ASSERT_TRUE(program.createWindows());
+        program.mainWindow()->show();
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+        Database &conn = program.mainWindow()->UniConn();
+        QSqlQuery rooms = conn.exec("SELECT COUNT(*), COUNT(CASE WHEN room_pax = 9 THEN 1 END) FROM rooms");
+        ASSERT_TRUE(rooms.next());
+        EXPECT_EQ(rooms.value(0).toInt(), c.rooms);
+        EXPECT_EQ(rooms.value(1).toInt(), 0);
+        QSqlQuery check = conn.exec("PRAGMA integrity_check");
+        ASSERT_TRUE(check.next());
+        EXPECT_EQ(check.value(0).toString(), QStringLiteral("ok"));
+    }
 }

@@ -281,8 +281,11 @@ void removeLeftovers(const QString &backupFolder, const QString &databaseFile)
     for (const QString &folder : folders) {
         for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
             // Another desk's backup into a shared folder may be under way: its file is still being written.
+            // The database in use keeps its journal, WAL and shared memory: without a hot journal a
+            // write killed half-way would stay half-written.
             if (TempName::isLeftover(file.fileName()) && file.lastModified().toUTC() < staleBefore
-                && !isSameFile(file.absoluteFilePath(), databaseFile))
+                && !isSameFile(file.absoluteFilePath(), databaseFile)
+                && !isSameFile(TempName::sqliteMainFile(file.absoluteFilePath()), databaseFile))
                 QFile::remove(file.absoluteFilePath());
         }
     }

@@ -35,7 +35,8 @@ bool backupSqlite(Database &conn, const QString &backupFile);
 // tool's option files that no running program uses, and the program's
 // temporary files (TempName) in the backup folder and the working folder that
 // nothing has written to for a while. Files of other names are never touched,
-// nor databaseFile (the SQLite database in use), whatever its name. Never throws.
+// nor databaseFile (the SQLite database in use), whatever its name, nor its
+// journal, WAL or shared memory. Never throws.
 void removeLeftovers(const QString &backupFolder, const QString &databaseFile);
 
 // The parameters that the connection was opened with.

@@ -82,6 +82,18 @@ QString pattern(const QString &folder, const char *kind, const QString &extra)
     return QDir(folder).filePath(name(kind, extra, QString(RandomLength, QLatin1Char('X'))));
 }
 
+namespace {
+const char *const SqliteSuffixes[] = {"-journal", "-wal", "-shm"};
+}
+
+QString sqliteMainFile(const QString &path)
+{
+    for (const char *suffix : SqliteSuffixes)
+        if (path.endsWith(QLatin1String(suffix)))
+            return path.chopped(int(std::strlen(suffix)));
+    return path;
+}
+
 bool isLeftover(const QString &fileName)
 {
     static const QRegularExpression random(QStringLiteral("^[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));

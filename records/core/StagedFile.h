@@ -26,6 +26,9 @@ QString pattern(const QString &folder, const char *kind, const QString &extra = 
 // True for the name (without folder) of a temporary backup, dump or export
 // file, also with the journal, WAL or shared-memory suffix that SQLite adds.
 bool isLeftover(const QString &fileName);
+// The database file whose journal, WAL or shared memory path is (SQLite names
+// them after the database's path with a suffix); path itself otherwise.
+QString sqliteMainFile(const QString &path);
 
 }
 
