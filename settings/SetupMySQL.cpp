@@ -167,9 +167,10 @@ void TdlgSetupMySQL::btCreateClick()
         Prompts::get().showMessage(text(t.adminAccount));
         return;
     }
-    // Nor another administrator's account, on any host.
-    if (MySqlSetup::holdsWiderRights(UniBravenna, FUserName)) {
-        Prompts::get().showMessage(MySqlSetup::widerRightsMessage(FUserName, FEnglish));
+    // Nor another administrator's or another application's account, on any host.
+    const QString refusal = MySqlSetup::accountRefusal(UniBravenna, FUserName, FDatabaseName, FEnglish);
+    if (!refusal.isEmpty()) {
+        Prompts::get().showMessage(refusal);
         return;
     }
     if (!Prompts::get().askYesNo(text(t.askCaption), text(t.askText)))

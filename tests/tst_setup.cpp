@@ -285,8 +285,12 @@ protected:
         admin.executeRaw(QStringLiteral("DROP DATABASE IF EXISTS ") + DbName);
         for (const char *sql : {"DROP USER IF EXISTS 'tstsetup_boss'@'%', 'tstsetup_local'@'localhost', "
                                 "'tstsetup_monitor'@'%', 'tstsetup_two'@'%', 'tstsetup_table'@'%', 'tstsetup_wild'@'%', "
-                                "'tstsetup_roled'@'%'",
-                                "DROP ROLE IF EXISTS tstsetup_role", "DROP DATABASE IF EXISTS tstsetup_other"})
+                                "'tstsetup_roled'@'%', 'tstsetup_shopapp'@'%', 'tstsetup_gone'@'%', 'tstsetup_tables'@'%', "
+                                "'tstsetup_column'@'%', 'tstsetup_routine'@'%', 'tstsetup_half'@'%', 'tstsetup_many'@'%', "
+                                "'tstsetup_under'@'%'",
+                                "DROP ROLE IF EXISTS tstsetup_role", "DROP DATABASE IF EXISTS tstsetup_other",
+                                "DROP DATABASE IF EXISTS tstsetupshop", "DROP DATABASE IF EXISTS tstsetupgone", "DROP DATABASE IF EXISTS tstsetup_half",
+                                "DROP DATABASE IF EXISTS tstsetup_prog", "DROP DATABASE IF EXISTS tstsetupxdb"})
             admin.executeRaw(QLatin1String(sql));
     }
     // SHOW GRANTS of an account, "'name'@'host'".
@@ -449,26 +453,42 @@ TEST_F(SetupMySqlTest, aRefusedNameLeavesItConnectedAndACorrectedOneRunsEverythi
 }
 
 // Accounts that the set-up must not drop and recreate: another administrator
-// (on any host) and accounts whose rights reach more than one database.
-TEST_F(SetupMySqlTest, anAccountWithRightsBeyondOneDatabaseIsRefusedAndKeepsThem)
+// (on any host), and another application's account, with rights on a database
+// that is neither the one set up nor one of the program's (which hold its four
+// tables), whether that database exists or not.
+TEST_F(SetupMySqlTest, anotherAdministratorsOrApplicationsAccountIsRefusedAndKeepsItsRights)
 {
-    for (const char *sql : {"CREATE DATABASE tstsetup_other", "CREATE TABLE tstsetup_other.guests (name VARCHAR(20))",
-                            "CREATE ROLE tstsetup_role", "GRANT ALL PRIVILEGES ON tstsetup_other.* TO tstsetup_role"})
+    for (const char *sql : {"CREATE DATABASE tstsetupshop", "CREATE TABLE tstsetupshop.guests (name VARCHAR(20))",
+                            "CREATE PROCEDURE tstsetupshop.tally() SELECT COUNT(*) FROM tstsetupshop.guests",
+                            "CREATE DATABASE tstsetup_half", "CREATE TABLE tstsetup_half.rooms (room_number VARCHAR(16))",
+                            "CREATE TABLE tstsetup_half.cleaning (room_number VARCHAR(16))",
+                            "CREATE TABLE tstsetup_half.archive (room_number VARCHAR(16))", "CREATE DATABASE tstsetupxdb",
+                            "CREATE ROLE tstsetup_role",
+                            "GRANT ALL PRIVILEGES ON tstsetupshop.* TO tstsetup_role"})
         admin.executeRaw(QLatin1String(sql));
     struct Case {
         const char *account;
         const char *host;
         std::vector<const char *> grants;
-        bool english;
+        const char *otherDatabases;   // another application's account; none: an administrator's
     };
     const Case cases[] = {
-        {"tstsetup_boss", "%", {"GRANT ALL PRIVILEGES ON *.* TO %1 WITH GRANT OPTION"}, true},
-        {"tstsetup_local", "localhost", {"GRANT ALL PRIVILEGES ON *.* TO %1 WITH GRANT OPTION"}, false},
-        {"tstsetup_monitor", "%", {"GRANT SLAVE MONITOR ON *.* TO %1"}, true},
-        {"tstsetup_two", "%", {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1", "GRANT SELECT ON tstsetup_other.* TO %1"}, false},
-        {"tstsetup_table", "%", {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1", "GRANT SELECT ON tstsetup_other.guests TO %1"}, true},
-        {"tstsetup_wild", "%", {"GRANT ALL PRIVILEGES ON `tstsetup%`.* TO %1"}, false},
-        {"tstsetup_roled", "%", {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1", "GRANT tstsetup_role TO %1"}, true},
+        {"tstsetup_boss", "%", {"GRANT ALL PRIVILEGES ON *.* TO %1 WITH GRANT OPTION"}, nullptr},
+        {"tstsetup_local", "localhost", {"GRANT ALL PRIVILEGES ON *.* TO %1 WITH GRANT OPTION"}, nullptr},
+        {"tstsetup_monitor", "%", {"GRANT SLAVE MONITOR ON *.* TO %1"}, nullptr},
+        {"tstsetup_wild", "%", {"GRANT ALL PRIVILEGES ON `tstsetup%`.* TO %1"}, nullptr},
+        {"tstsetup_roled", "%", {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1", "GRANT tstsetup_role TO %1"}, nullptr},
+        {"tstsetup_shopapp", "%", {"GRANT ALL PRIVILEGES ON tstsetupshop.* TO %1"}, "tstsetupshop"},
+        {"tstsetup_gone", "%", {"GRANT ALL PRIVILEGES ON tstsetupgone.* TO %1"}, "tstsetupgone"},
+        {"tstsetup_two", "%", {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1", "GRANT SELECT ON tstsetupshop.* TO %1"}, "tstsetupshop"},
+        {"tstsetup_table", "%", {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1", "GRANT SELECT ON tstsetupshop.guests TO %1"}, "tstsetupshop"},
+        {"tstsetup_tables", "%", {"GRANT SELECT, INSERT ON tstsetupshop.guests TO %1"}, "tstsetupshop"},
+        {"tstsetup_column", "%", {"GRANT SELECT (name) ON tstsetupshop.guests TO %1"}, "tstsetupshop"},
+        {"tstsetup_routine", "%", {"GRANT EXECUTE ON PROCEDURE tstsetupshop.tally TO %1"}, "tstsetupshop"},
+        {"tstsetup_half", "%", {"GRANT ALL PRIVILEGES ON `tstsetup\\_half`.* TO %1"}, "tstsetup_half"},   // three of the four tables
+        // Unescaped, "_" stands for any one character.
+        {"tstsetup_under", "%", {"GRANT ALL PRIVILEGES ON tstsetup_db.* TO %1"}, "tstsetupxdb"},
+        {"tstsetup_many", "%", {"GRANT SELECT ON tstsetupshop.* TO %1", "GRANT SELECT ON tstsetupgone.* TO %1"}, "tstsetupgone,tstsetupshop"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.account);
@@ -479,16 +499,31 @@ TEST_F(SetupMySqlTest, anAccountWithRightsBeyondOneDatabaseIsRefusedAndKeepsThem
             admin.executeRaw(QString::fromUtf8(grant).arg(who));
         const QStringList before = grantsOf(who);
 
-        expectRefused(name, DbName, c.english, MySqlSetup::widerRightsMessage(name, c.english));
+        for (bool english : {true, false}) {
+            const QString message = c.otherDatabases
+                ? MySqlSetup::otherApplicationMessage(name, QString::fromUtf8(c.otherDatabases).split(QLatin1Char(',')), english)
+                : MySqlSetup::widerRightsMessage(name, english);
+            expectRefused(name, DbName, english, message);
+        }
         EXPECT_EQ(grantsOf(who), before);
         EXPECT_FALSE(databases().contains(DbName));
+        // The account still logs in with its own password (the server takes
+        // this test's connections from 127.0.0.1, not from localhost).
+        if (QLatin1String(c.host) == QLatin1String("%")) {
+            Database kept(QStringLiteral("tst-setup-kept"));
+            EXPECT_NO_THROW(kept.open(QStringLiteral("MySQL"), TestMariaDb::server(), name, QStringLiteral("boss_pw"), QString()));
+        }
     }
 
-    // The administrator still logs in with its own password and keeps its rights.
+    // The administrator keeps its rights, the other application its data.
     Database boss(QStringLiteral("tst-setup-boss"));
     boss.open(QStringLiteral("MySQL"), TestMariaDb::server(), QStringLiteral("tstsetup_boss"), QStringLiteral("boss_pw"), QString());
     boss.executeRaw(QStringLiteral("CREATE DATABASE tstsetup_byboss"));
     boss.executeRaw(QStringLiteral("DROP DATABASE tstsetup_byboss"));
+    Database shop(QStringLiteral("tst-setup-shop"));
+    shop.open(QStringLiteral("MySQL"), TestMariaDb::server(), QStringLiteral("tstsetup_shopapp"), QStringLiteral("boss_pw"),
+              QStringLiteral("tstsetupshop"));
+    EXPECT_EQ(shop.execute(QStringLiteral("INSERT INTO guests (name) VALUES (:name)"), {{"name", QStringLiteral("kept")}}), 1);
 
     EXPECT_EQ(MySqlSetup::widerRightsMessage(QStringLiteral("boss"), true),
               QStringLiteral("The account boss already exists with rights beyond one database (an administrator's account). "
@@ -496,6 +531,67 @@ TEST_F(SetupMySqlTest, anAccountWithRightsBeyondOneDatabaseIsRefusedAndKeepsThem
     EXPECT_EQ(MySqlSetup::widerRightsMessage(QStringLiteral("boss"), false),
               QStringLiteral("Ο λογαριασμός boss υπάρχει ήδη με δικαιώματα πέρα από μία βάση δεδομένων (λογαριασμός "
                              "διαχειριστή). Η δημιουργία θα τον αντικαθιστούσε. Διαλέξτε άλλο όνομα."));
+    const struct {
+        const char *databases;
+        bool english;
+        const char *message;
+    } texts[] = {
+        {"shop", true, "The account shopapp already exists with rights on the database shop, which belongs to another "
+                       "application. The set-up would replace it. Choose another name."},
+        {"crm,shop", true, "The account shopapp already exists with rights on the databases crm, shop, which belong to "
+                           "another application. The set-up would replace it. Choose another name."},
+        {"shop", false, "Ο λογαριασμός shopapp υπάρχει ήδη με δικαιώματα στη βάση δεδομένων shop, που ανήκει σε άλλη "
+                        "εφαρμογή. Η δημιουργία θα τον αντικαθιστούσε. Διαλέξτε άλλο όνομα."},
+        {"crm,shop", false, "Ο λογαριασμός shopapp υπάρχει ήδη με δικαιώματα στις βάσεις δεδομένων crm, shop, που ανήκουν "
+                            "σε άλλη εφαρμογή. Η δημιουργία θα τον αντικαθιστούσε. Διαλέξτε άλλο όνομα."},
+    };
+    for (const auto &t : texts)
+        EXPECT_EQ(MySqlSetup::otherApplicationMessage(QStringLiteral("shopapp"), QString::fromUtf8(t.databases).split(QLatin1Char(',')),
+                                                      t.english),
+                  QString::fromUtf8(t.message));
+}
+
+// An existing account whose rights reach only the database set up and the
+// program's other databases is the program's own: it is dropped and created
+// anew, with the new password and rights on the database set up only. So is
+// one without any rights (left by a set-up that failed after creating it).
+TEST_F(SetupMySqlTest, anAccountOnTheProgramsDatabasesOnlyIsRecreated)
+{
+    TestMariaDb::createDatabase(QStringLiteral("tstsetup_prog"));
+    const QString who = QStringLiteral("'%1'@'%'").arg(Account);
+    const std::vector<const char *> cases[] = {
+        {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1", "GRANT ALL PRIVILEGES ON `tstsetup\\_prog`.* TO %1"},
+        {"GRANT SELECT ON tstsetup_prog.rooms TO %1", "GRANT SELECT (room_number) ON tstsetup_prog.cleaning TO %1"},
+        {"GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1"},
+        {"GRANT ALL PRIVILEGES ON tstsetup_prog.* TO %1"},   // "_" matches no other database
+        {},
+    };
+    for (const auto &grants : cases) {
+        SCOPED_TRACE(grants.empty() ? "no rights" : grants.front());
+        admin.executeRaw(QStringLiteral("DROP USER IF EXISTS %1").arg(who));
+        admin.executeRaw(QStringLiteral("CREATE USER %1 IDENTIFIED BY 'old_pw'").arg(who));
+        for (const char *grant : grants)
+            admin.executeRaw(QString::fromUtf8(grant).arg(who));
+
+        TdlgSetupMySQL dlg;
+        connectAsAdmin(dlg);
+        fill(dlg, Account, QStringLiteral("new_pw"), DbName);
+        prompter.yesNoAnswers = {true};
+        dlg.btCreateClick();
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join(QLatin1Char('\n')).toStdString();
+        prompter.messages.clear();
+        ASSERT_TRUE(dlg.FCreated);
+
+        const QStringList grantLines = grantsOf(who);
+        EXPECT_EQ(grantLines.size(), 2) << grantLines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(grantLines.filter(QStringLiteral("GRANT ALL PRIVILEGES ON `tstsetup\\_db`.*")).size(), 1);
+        Database stale(QStringLiteral("tst-setup-stale"));
+        EXPECT_THROW(stale.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("old_pw"), QString()), DbError);
+        Database own(QStringLiteral("tst-setup-own"));
+        own.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("new_pw"), DbName);
+        EXPECT_EQ(own.execute(QStringLiteral("INSERT INTO rooms (room_number, room_pax) VALUES (:room, 2)"), {{"room", QStringLiteral("7")}}),
+                  1);
+    }
 }
 
 // The program's own account, with rights on its one database, may be set up
@@ -517,6 +613,16 @@ TEST_F(SetupMySqlTest, theProgramsOwnAccountCanBeSetUpAgain)
     own.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("third_3"), QStringLiteral("tstsetup_other"));
     EXPECT_EQ(own.execute(QStringLiteral("INSERT INTO rooms (room_number, room_pax) VALUES (:room, 2)"), {{"room", QStringLiteral("101")}}),
               1);
+    own.close();
+
+    // And back to the first database, from the one the account now reaches.
+    TdlgSetupMySQL dlg;
+    connectAsAdmin(dlg);
+    fill(dlg, Account, QStringLiteral("fourth_4"), DbName);
+    prompter.yesNoAnswers = {true};
+    dlg.btCreateClick();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+    EXPECT_TRUE(dlg.FCreated);
 }
 
 TEST_F(SetupMySqlTest, answeringNoChangesNothing)

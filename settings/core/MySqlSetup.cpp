@@ -20,6 +20,9 @@ const char *const DefaultPasswordKey = "DefaultPassword";
 
 namespace {
 
+// The tables that the schema script makes: a database holding all four is one of this program's.
+const char *const ProgramTables[] = {"rooms", "cleaning", "archive", "departures"};
+
 bool isEnglishLetter(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
@@ -84,28 +87,49 @@ bool anyRow(Database &admin, const QString &sql, const QString &account)
     return admin.exec(sql, {{"user", account}}).next();
 }
 
-// A database name of a grant on a database: "_" and "%" unescaped are
-// wildcards (several databases); escaped they stand for themselves.
-bool unescapeDatabase(const QString &pattern, QString &name)
+// The databases that a grant on a database reaches, added to `databases`: the
+// name with its escapes removed and, where an unescaped "_" stands for any one
+// character, every existing database that it matches (compared without regard
+// to capitals, so rather one too many). False for an unescaped "%", any run of
+// characters: such a grant reaches names beyond any list, later ones too.
+bool addGrantedDatabases(Database &admin, const QString &pattern, QSet<QString> &databases)
 {
-    name.clear();
+    QString name;
+    bool anyCharacter = false;
     for (int i = 0; i < pattern.size(); ++i) {
         const QChar c = pattern[i];
         if (c == QLatin1Char('\\') && i + 1 < pattern.size()) {
             name += pattern[++i];
             continue;
         }
-        if (c == QLatin1Char('_') || c == QLatin1Char('%'))
+        if (c == QLatin1Char('%'))
             return false;
+        anyCharacter = anyCharacter || c == QLatin1Char('_');
         name += c;
+    }
+    databases.insert(name);
+    if (anyCharacter) {
+        // LIKE reads the wildcards and the backslash as a grant does.
+        QSqlQuery q = admin.exec(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA WHERE SCHEMA_NAME LIKE :pattern"),
+                                 {{"pattern", pattern}});
+        while (q.next())
+            databases.insert(q.value(0).toString());
     }
     return true;
 }
 
-}
+// The rights of the accounts of one name, on every host.
+struct Rights {
+    // Rights that no list of databases describes: global or dynamic privileges,
+    // granted roles, proxy rights, a grant on a database name with "%".
+    bool wider = false;
+    // The databases that grants on databases, tables, columns and routines reach.
+    QSet<QString> databases;
+};
 
-bool holdsWiderRights(Database &admin, const QString &account)
+Rights readRights(Database &admin, const QString &account)
 {
+    Rights rights;
     const QSet<QString> tables = grantTables(admin);
     // Global privileges: a "Y" in any privilege column of mysql.user; on
     // MariaDB also every bit of the access mask, newer privileges included.
@@ -115,14 +139,14 @@ bool holdsWiderRights(Database &admin, const QString &account)
         for (int i = 0; i < row.count(); ++i)
             if (row.fieldName(i).endsWith(QLatin1String("_priv"), Qt::CaseInsensitive)
                 && user.value(i).toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0)
-                return true;
+                rights.wider = true;
     }
     if (tables.contains(QStringLiteral("global_priv"))) {
         QSqlQuery priv = admin.exec(QStringLiteral("SELECT Priv FROM mysql.global_priv WHERE User = :user"), {{"user", account}});
         while (priv.next()) {
             const QJsonObject o = QJsonDocument::fromJson(priv.value(0).toString().toUtf8()).object();
             if (o.value(QLatin1String("access")).toDouble() != 0)
-                return true;
+                rights.wider = true;
         }
     }
     // Dynamic privileges (MySQL), granted roles, proxy rights.
@@ -137,25 +161,52 @@ bool holdsWiderRights(Database &admin, const QString &account)
     };
     for (const auto &o : others)
         if (tables.contains(QLatin1String(o.table)) && anyRow(admin, QLatin1String(o.sql), account))
-            return true;
-    // The databases that grants on databases, tables, columns and routines reach.
-    QSet<QString> databases;
+            rights.wider = true;
     QSqlQuery db = admin.exec(QStringLiteral("SELECT Db FROM mysql.db WHERE User = :user"), {{"user", account}});
-    while (db.next()) {
-        QString name;
-        if (!unescapeDatabase(db.value(0).toString(), name))
-            return true;
-        databases.insert(name);
-    }
+    while (db.next())
+        if (!addGrantedDatabases(admin, db.value(0).toString(), rights.databases))
+            rights.wider = true;
     for (const char *table : {"tables_priv", "columns_priv", "procs_priv"}) {
         if (!tables.contains(QLatin1String(table)))
             continue;
         QSqlQuery q = admin.exec(QStringLiteral("SELECT Db FROM mysql.") + QLatin1String(table) + QStringLiteral(" WHERE User = :user"),
                                  {{"user", account}});
         while (q.next())
-            databases.insert(q.value(0).toString());
+            rights.databases.insert(q.value(0).toString());
     }
-    return databases.size() > 1;
+    return rights;
+}
+
+// Whether the database holds the program's four tables.
+bool isProgramDatabase(Database &admin, const QString &database)
+{
+    // Names are compared exactly: information_schema may compare them without
+    // regard to capitals, the server's databases and tables need not.
+    QSet<QString> found;
+    QSqlQuery q = admin.exec(QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"),
+                             {{"db", database}});
+    while (q.next())
+        if (q.value(0).toString() == database)
+            found.insert(q.value(1).toString());
+    return std::all_of(std::begin(ProgramTables), std::end(ProgramTables),
+                       [&](const char *table) { return found.contains(QLatin1String(table)); });
+}
+
+}
+
+QString accountRefusal(Database &admin, const QString &account, const QString &database, bool english)
+{
+    const Rights rights = readRights(admin, account);
+    if (rights.wider)
+        return widerRightsMessage(account, english);
+    QStringList others;
+    for (const QString &name : rights.databases)
+        if (name != database && !isProgramDatabase(admin, name))
+            others << name;
+    if (others.isEmpty())
+        return QString();
+    others.sort();
+    return otherApplicationMessage(account, others, english);
 }
 
 QString widerRightsMessage(const QString &account, bool english)
@@ -166,6 +217,23 @@ QString widerRightsMessage(const QString &account, bool english)
                    : QStringLiteral("Ο λογαριασμός %1 υπάρχει ήδη με δικαιώματα πέρα από μία βάση δεδομένων (λογαριασμός "
                                     "διαχειριστή). Η δημιουργία θα τον αντικαθιστούσε. Διαλέξτε άλλο όνομα.")
                          .arg(account);
+}
+
+QString otherApplicationMessage(const QString &account, const QStringList &databases, bool english)
+{
+    const bool one = databases.size() == 1;
+    QString text;
+    if (english)
+        text = one ? QStringLiteral("The account %1 already exists with rights on the database %2, which belongs to another "
+                                    "application. The set-up would replace it. Choose another name.")
+                   : QStringLiteral("The account %1 already exists with rights on the databases %2, which belong to another "
+                                    "application. The set-up would replace it. Choose another name.");
+    else
+        text = one ? QStringLiteral("Ο λογαριασμός %1 υπάρχει ήδη με δικαιώματα στη βάση δεδομένων %2, που ανήκει σε άλλη "
+                                    "εφαρμογή. Η δημιουργία θα τον αντικαθιστούσε. Διαλέξτε άλλο όνομα.")
+                   : QStringLiteral("Ο λογαριασμός %1 υπάρχει ήδη με δικαιώματα στις βάσεις δεδομένων %2, που ανήκουν σε "
+                                    "άλλη εφαρμογή. Η δημιουργία θα τον αντικαθιστούσε. Διαλέξτε άλλο όνομα.");
+    return text.arg(account, databases.join(QStringLiteral(", ")));
 }
 
 bool isValidServer(const QString &server)
@@ -233,8 +301,10 @@ void create(Database &admin, const QString &accountName, const QString &password
         throw AppError(QStringLiteral("Invalid character in a name"));
     if (isServerDatabase(database))
         throw AppError(serverDatabaseMessage(database, true));
-    if (holdsWiderRights(admin, accountName))
-        throw AppError(widerRightsMessage(accountName, true));
+    // Checked again here, for any caller: the account is dropped first.
+    const QString refusal = accountRefusal(admin, accountName, database, true);
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
     QFile file(schemaFile);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot read \"%1\": %2").arg(schemaFile, file.errorString()));

@@ -21,15 +21,23 @@ bool isServerDatabase(const QString &name);
 // The refusal of such a name.
 QString serverDatabaseMessage(const QString &name, bool english);
 
-// Whether an account of that name exists, on any host, with rights that reach
-// beyond one database: global privileges, rights on several databases (or on
-// a database name with a wildcard), granted roles or proxy rights. The set-up
-// drops and recreates the account, so such an account (another administrator)
-// is never taken; the program's own account, with rights on its one database,
-// is. The grant tables are read as data on the administrator's connection.
-bool holdsWiderRights(Database &admin, const QString &account);
-// The refusal of such an account.
+// Why the set-up, which drops and recreates the account, may not take an
+// existing account of that name (on any host) to set up `database`: the
+// refusal in the chosen language, or an empty text when it may. Refused are
+// rights beyond any list of databases (global privileges, a grant on a
+// database name with "%", granted roles, proxy rights: another administrator)
+// and rights on any database (grants on databases, tables, columns, routines;
+// a database name with "_" reaches every one that it matches) that is neither
+// `database` nor one of this program's, which hold its four tables (another
+// application's account). The program's own account, also one set up for
+// another of its databases, may be taken; so may an account without any
+// rights, which reaches no data (a set-up that failed after creating it). The
+// grant tables are read as data on the administrator's connection.
+QString accountRefusal(Database &admin, const QString &account, const QString &database, bool english);
+// The refusals: another administrator's account, and another application's
+// account with the databases of that application that it reaches.
 QString widerRightsMessage(const QString &account, bool english);
+QString otherApplicationMessage(const QString &account, const QStringList &databases, bool english);
 
 // A host name or an IP address (letters, digits, ".", "-", ":"), optionally
 // followed by ":port". An empty server passes (the client's default host).
@@ -54,7 +62,7 @@ QStringList creationStatements(const QString &account, const QString &password, 
 
 // Runs creationStatements on the administrator's connection, then the schema
 // script on the new database. The names and the script are checked before
-// anything changes (a server database, and an account that holdsWiderRights,
+// anything changes (a server database, and an account with an accountRefusal,
 // are refused). Each
 // statement commits by itself: a failure leaves the earlier ones done and throws.
 void create(Database &admin, const QString &account, const QString &password,
