@@ -35,6 +35,27 @@ void changeThenRebuild(TfrmCleaning &window, const std::function<void()> &change
         std::rethrow_exception(failure);
 }
 
+void reportStayChanged(const QString &room)
+{
+    Prompts::get().showMessage(BookingTexts::stayChangedMeanwhile(room, Globals::IsGreek()));
+}
+
+// A room that the board showed booked but that is free when a command reads
+// it: another desk ended its stay after the board was built. The board is
+// built again and the change is named; true then, and the command stops. An
+// empty selection names no room: the command stops without a word.
+bool notBookedAnyMore(TfrmCleaning &window, const TRoomData &stay)
+{
+    if (stay.Arrival > 0)
+        return false;
+    if (stay.RoomNumber.isEmpty())
+        return true;
+    window.LoadRooms();
+    window.RefreshGrid();
+    reportStayChanged(stay.RoomNumber);
+    return true;
+}
+
 }
 
 void TfrmCleaning::mnFileRoomsClick(QAction *)
@@ -47,31 +68,43 @@ void TfrmCleaning::mnArrivalClick(QAction *)
     const std::optional<TRoomData> booking = frmDates->newBooking(DateValue::today());
     if (!booking)
         return;
-    Bookings::book(UniConn(), *booking);
+    const bool booked = Bookings::book(UniConn(), *booking);
     LoadRooms();
     RefreshGrid();
+    // Another desk booked the room since the dialog listed it: the board now shows its booking.
+    if (!booked)
+        Prompts::get().showMessage(BookingTexts::bookingRoomNoLongerFree(booking->RoomNumber, Globals::IsGreek()));
 }
 
 void TfrmCleaning::mnBookingChangeClick(QAction *)
 {
     const QString room = GetSelectedRoom();
-    if (!Bookings::anyBooked(UniConn()))
+    // With no room booked the board shows none and the selection names none: nothing happens.
+    const TRoomData stay = Bookings::read(UniConn(), room);
+    if (notBookedAnyMore(*this, stay))
         return;
     // The arrival is the booked one: the dialog does not let it change.
-    const std::optional<TRoomData> booking = frmDates->changeBooking(Bookings::read(UniConn(), room));
+    const std::optional<TRoomData> booking = frmDates->changeBooking(stay);
     if (!booking)
         return;
-    changeThenRebuild(*this, [&] { Bookings::change(UniConn(), *booking); });
+    bool changed = false;
+    changeThenRebuild(*this, [&] { changed = Bookings::change(UniConn(), stay, *booking); });
+    if (!changed)
+        reportStayChanged(room);
 }
 
 void TfrmCleaning::mnCancelArrivalClick(QAction *)
 {
     const bool greek = Globals::IsGreek();
+    // The stay asked about is the one cancelled, whatever another desk does while the question is open.
+    const TRoomData stay = Bookings::read(UniConn(), GetSelectedRoom());
     if (!Prompts::get().askYesNo(BookingTexts::cancelCaption(greek), BookingTexts::cancelQuestion(greek),
                                  Prompter::Kind::Warning))
         return;
-    const QString room = GetSelectedRoom();
-    changeThenRebuild(*this, [&] { Bookings::cancel(UniConn(), room); });
+    bool cancelled = false;
+    changeThenRebuild(*this, [&] { cancelled = Bookings::cancel(UniConn(), stay); });
+    if (!cancelled)
+        reportStayChanged(stay.RoomNumber);
 }
 
 void TfrmCleaning::mnRoomChangeClick(QAction *)
@@ -81,19 +114,23 @@ void TfrmCleaning::mnRoomChangeClick(QAction *)
     const int col = grid->Col();
     const int row = grid->Row();
     const TRoomData stay = Bookings::read(UniConn(), from);
-    // Only a booked room has a stay to move.
-    if (stay.Arrival <= 0)
+    // Only a booked room has a stay to move; the selection stays where it was, as after a move.
+    if (notBookedAnyMore(*this, stay)) {
+        grid->select(col, row);
         return;
+    }
     const std::optional<QString> to = frmChangeRoomNumber->chooseFor(from);
     if (!to)
         return;
     // A failed move is rolled back and reported; the board still shows the unchanged data.
-    const bool moved = RoomChange::move(UniConn(), from, *to, stay, DateValue::today());
+    const RoomChange::Outcome outcome = RoomChange::move(UniConn(), from, *to, stay, DateValue::today());
     LoadRooms();
     RefreshGrid();
     grid->select(col, row);
-    // Another desk booked the chosen room meanwhile: the board now shows its booking.
-    if (!moved)
+    // Another desk changed the stay or booked the chosen room meanwhile: the board now shows what it did.
+    if (outcome == RoomChange::Outcome::StayChanged)
+        reportStayChanged(from);
+    else if (outcome == RoomChange::Outcome::RoomTaken)
         Prompts::get().showMessage(BookingTexts::roomNoLongerFree(*to, Globals::IsGreek()));
 }
 

@@ -4,18 +4,20 @@
 namespace {
 
 const QString SelectRoom = QStringLiteral("SELECT * FROM rooms WHERE room_number = :room_number");
-const QString SelectBooked = QStringLiteral("SELECT * FROM rooms WHERE rooms.arrival > 0");
 const QString SelectListed = QStringLiteral("SELECT * FROM rooms ORDER BY ") + Globals::RoomOrder;
 const QString SelectFree = QStringLiteral("SELECT room_number FROM rooms WHERE arrival = 0 ORDER BY ") + Globals::RoomOrder;
 const QString SelectDue = QStringLiteral("SELECT * FROM rooms WHERE ( departure <= :departure ) AND ( arrival <> departure ) ORDER BY ")
     + Globals::RoomOrder;
 // On MySQL the reading inside a transaction locks the rows it reads: a second
-// desk's reading waits for the first one's commit and then sees the rooms changed.
+// desk's reading (or change) waits for the first one's commit and then sees the
+// rooms changed.
 const QString LockRows = QStringLiteral(" FOR UPDATE");
 
-const QString BookRoom = QStringLiteral(
+// A booking is written only while the room is still free: another desk may
+// have booked it since a dialog listed it (the new booking, the room change).
+const QString BookFreeRoom = QStringLiteral(
     "UPDATE rooms SET arrival = :arrival, departure = :departure, book_pax = :book_pax,  book_baby = :book_baby, "
-    "double_bed = :double_bed WHERE room_number = :room_number");
+    "double_bed = :double_bed WHERE room_number = :room_number AND arrival = 0");
 // The booking change writes the stay's end and guests; the arrival stays.
 const QString ChangeStay = QStringLiteral(
     "UPDATE rooms SET departure = :departure, book_pax = :book_pax,  book_baby = :book_baby, "
@@ -23,9 +25,6 @@ const QString ChangeStay = QStringLiteral(
 const QString FreeRoom = QStringLiteral(
     "UPDATE rooms SET book_pax = room_pax, book_baby = 0, double_bed = 0, arrival = 0, departure = 0 "
     "WHERE room_number = :room_number");
-// The room change books the new room only while it is still free: another
-// desk may have booked it since the dialog listed it.
-const QString BookFreeRoom = BookRoom + QStringLiteral(" AND arrival = 0");
 
 const QString InsertRoom = QStringLiteral(
     "INSERT INTO rooms\n"
@@ -102,9 +101,9 @@ QVector<RoomsTable::Listed> RoomsTable::listed()
     return rooms;
 }
 
-TRoomData RoomsTable::find(const QString &room)
+TRoomData RoomsTable::find(const QString &room, bool lock)
 {
-    QSqlQuery q = m_db.exec(SelectRoom, {{"room_number", room}});
+    QSqlQuery q = m_db.exec(lock && m_db.isMySql() ? SelectRoom + LockRows : SelectRoom, {{"room_number", room}});
     TRoomData r;
     if (q.next())
         r = readRoom(q);
@@ -117,12 +116,6 @@ qint32 RoomsTable::capacity(const QString &room)
 {
     QSqlQuery q = m_db.exec(SelectRoom, {{"room_number", room}});
     return q.next() ? q.value(QStringLiteral("room_pax")).toInt() : 0;
-}
-
-bool RoomsTable::anyBooked()
-{
-    QSqlQuery q = m_db.exec(SelectBooked);
-    return q.next();
 }
 
 QStringList RoomsTable::freeRooms()
@@ -140,11 +133,6 @@ QVector<TRoomData> RoomsTable::due(double day, bool lock)
     return readRooms(m_db.exec(lock && m_db.isMySql() ? SelectDue + LockRows : SelectDue, {{"departure", day}}));
 }
 
-void RoomsTable::book(const TRoomData &room)
-{
-    m_db.execute(BookRoom, {{"room_number", room.RoomNumber}, {"arrival", room.Arrival}, {"departure", room.Departure}, {"book_pax", room.BookPax}, {"book_baby", room.BookBaby}, {"double_bed", room.DoubleBed ? 1 : 0}});
-}
-
 void RoomsTable::changeStay(const TRoomData &room)
 {
     m_db.execute(ChangeStay, {{"departure", room.Departure}, {"room_number", room.RoomNumber}, {"book_pax", room.BookPax}, {"book_baby", room.BookBaby}, {"double_bed", room.DoubleBed ? 1 : 0}});
@@ -155,10 +143,11 @@ void RoomsTable::free(const QString &room)
     m_db.execute(FreeRoom, {{"room_number", room}});
 }
 
-bool RoomsTable::bookForChange(const TRoomData &stay, const QString &to)
+bool RoomsTable::bookFree(const TRoomData &booking)
 {
-    // The stay's arrival is a day, never 0: a free room's row always changes.
-    return 1 == m_db.execute(BookFreeRoom, {{"room_number", to}, {"arrival", stay.Arrival}, {"departure", stay.Departure}, {"book_pax", stay.BookPax}, {"book_baby", stay.BookBaby}, {"double_bed", stay.DoubleBed ? 1 : 0}});
+    // A booking's arrival is a day, never 0: a free room's row always changes,
+    // so the count of the changed rows tells whether the room was free.
+    return 1 == m_db.execute(BookFreeRoom, {{"room_number", booking.RoomNumber}, {"arrival", booking.Arrival}, {"departure", booking.Departure}, {"book_pax", booking.BookPax}, {"book_baby", booking.BookBaby}, {"double_bed", booking.DoubleBed ? 1 : 0}});
 }
 
 void RoomsTable::insert(const QString &number, qint32 pax)

@@ -23,12 +23,12 @@ public:
     QVector<TRoomData> rows(const QString &orderBy);
     // Every room with its capacity, in the natural order.
     QVector<Listed> listed();
-    // The booking held by a room's row, named room; a room without a row reads as free.
-    TRoomData find(const QString &room);
+    // The booking held by a room's row, named room; a room without a row reads
+    // as free. With lock (inside a transaction) MySQL locks the row read until
+    // the commit, so that no other desk changes it meanwhile.
+    TRoomData find(const QString &room, bool lock);
     // The capacity of a room for the booking dialog; 0 when there is no such room.
     qint32 capacity(const QString &room);
-    // True when at least one room is booked.
-    bool anyBooked();
     // The free rooms for the booking and room change dialogs, in the natural order.
     QStringList freeRooms();
     // Every room for the history window, in the natural order.
@@ -40,16 +40,14 @@ public:
     // (inside a transaction) MySQL locks the rows read until the commit.
     QVector<TRoomData> due(double day, bool lock);
 
-    // Writes the booking of room.RoomNumber: arrival, departure, persons, babies, double bed.
-    void book(const TRoomData &room);
+    // Writes the booking of booking.RoomNumber (arrival, departure, persons,
+    // babies, double bed) only while the room is free; false (nothing written)
+    // when it is booked or gone.
+    bool bookFree(const TRoomData &booking);
     // Writes departure, persons, babies and double bed of room.RoomNumber; the arrival stays.
     void changeStay(const TRoomData &room);
     // Marks a room free: no dates, its capacity as persons, no babies, no double bed.
     void free(const QString &room);
-    // The room change: writes stay's booking (its number aside) to room to, as
-    // book() does, only while to is free; false (nothing written) when it is
-    // booked or gone.
-    bool bookForChange(const TRoomData &stay, const QString &to);
 
     // Adds a free room with capacity pax.
     void insert(const QString &number, qint32 pax);

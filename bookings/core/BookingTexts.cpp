@@ -36,6 +36,20 @@ QString noMoreRooms(bool greek)
     return pick(greek, "Δέν υπάρχουν άλλα διαθέσιμα δωμάτια!", "No more availiable rooms!");
 }
 
+QString bookingRoomNoLongerFree(const QString &room, bool greek)
+{
+    return pick(greek, "Το δωμάτιο %1 δεν είναι πια ελεύθερο. Η κράτηση δεν έγινε.",
+                "Room %1 is no longer free. The booking was not made.")
+        .arg(room);
+}
+
+QString stayChangedMeanwhile(const QString &room, bool greek)
+{
+    return pick(greek, "Άλλη θέση εργασίας άλλαξε ή τερμάτισε στο μεταξύ την κράτηση του δωματίου %1. Δεν έγινε καμία αλλαγή.",
+                "Another desk changed or ended the booking of room %1 meanwhile. Nothing was changed.")
+        .arg(room);
+}
+
 QString fromRoomLabel(bool greek) { return pick(greek, "Από δωμάτιο", "From room"); }
 QString toRoomLabel(bool greek) { return pick(greek, "Σέ δωμάτιο", "To room"); }
 

@@ -18,6 +18,11 @@ struct DatesLabels {
 DatesLabels datesLabels(bool greek);
 QString datesTitle(bool change, bool greek);
 QString noMoreRooms(bool greek);
+// The room chosen for a new booking was booked by another desk before the booking was written.
+QString bookingRoomNoLongerFree(const QString &room, bool greek);
+// The booking of a room that a change, a cancellation or a room change read
+// before its dialog or question was changed or ended by another desk since.
+QString stayChangedMeanwhile(const QString &room, bool greek);
 
 // Room-change dialog.
 QString fromRoomLabel(bool greek);

@@ -7,12 +7,7 @@
 
 TRoomData Bookings::read(Database &db, const QString &room)
 {
-    return RoomsTable(db).find(room);
-}
-
-bool Bookings::anyBooked(Database &db)
-{
-    return RoomsTable(db).anyBooked();
+    return RoomsTable(db).find(room, false);
 }
 
 int Bookings::days(const TRoomData &booking)
@@ -20,23 +15,36 @@ int Bookings::days(const TRoomData &booking)
     return BookingRules::daysBetween(booking.Arrival, booking.Departure);
 }
 
-void Bookings::book(Database &db, const TRoomData &booking)
+bool Bookings::whileHeld(Database &db, const TRoomData &stay, const std::function<void(const TRoomData &now)> &work)
 {
-    RoomsTable(db).book(booking);
+    bool held = false;
+    // The write lock from the start: the reading and the writes see no other desk's change between them.
+    inWriteTransaction(db, [&] {
+        const TRoomData now = RoomsTable(db).find(stay.RoomNumber, true);
+        held = now.Arrival == stay.Arrival && now.Departure == stay.Departure;
+        if (held)
+            work(now);
+    });
+    return held;
 }
 
-void Bookings::change(Database &db, const TRoomData &booking)
+bool Bookings::book(Database &db, const TRoomData &booking)
 {
-    inTransaction(db, [&] {
+    return booking.RoomNumber.isEmpty() || RoomsTable(db).bookFree(booking);
+}
+
+bool Bookings::change(Database &db, const TRoomData &stay, const TRoomData &booking)
+{
+    return whileHeld(db, stay, [&](const TRoomData &) {
         CleaningTable(db).removeRoomFrom(booking.RoomNumber, booking.Departure);
         RoomsTable(db).changeStay(booking);
     });
 }
 
-void Bookings::cancel(Database &db, const QString &room)
+bool Bookings::cancel(Database &db, const TRoomData &stay)
 {
-    inTransaction(db, [&] {
-        RoomsTable(db).free(room);
-        CleaningTable(db).removeRoom(room);
+    return whileHeld(db, stay, [&](const TRoomData &) {
+        RoomsTable(db).free(stay.RoomNumber);
+        CleaningTable(db).removeRoom(stay.RoomNumber);
     });
 }

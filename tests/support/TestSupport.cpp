@@ -16,6 +16,8 @@ bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text, Kin
 {
     questions << caption + QLatin1Char('|') + text;
     questionKinds.push_back(kind);
+    if (whileAsking)
+        whileAsking();
     if (yesNoAnswers.empty())
         return false;
     const bool answer = yesNoAnswers.front();

@@ -23,7 +23,10 @@ public:
     int execDialog(QDialog &dialog) override;
     Progress &progress() override { return m_progress; }
 
-    std::deque<bool> yesNoAnswers;                     // empty: answers No
+    std::deque<bool> yesNoAnswers;   // empty: answers No
+    // Called at each question while it is open, before it is answered: another
+    // desk's work that the question gives time for.
+    std::function<void()> whileAsking;
     std::deque<std::optional<QString>> inputAnswers;   // nullopt: Cancel; empty queue: Cancel
     // Called for each modal window in turn; returns its result. Empty queue: Rejected.
     std::deque<std::function<int(QDialog &)>> dialogHandlers;
