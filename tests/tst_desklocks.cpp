@@ -22,25 +22,34 @@ const char *const LockedEnglish = "Another desk is changing these rows; nothing 
 const char *const Unknown = "Η σύνδεση με τη βάση δεδομένων χάθηκε την ώρα που γραφόταν μια αλλαγή: δεν είναι "
                             "γνωστό αν αποθηκεύτηκε. Ο πίνακας διαβάζεται ξανά από τη βάση μόλις επανέλθει η σύνδεση.";
 
+// Whether the connection `id` waits for a lock now (on rows, or on a table),
+// as `watcher` sees it; false when it did not within about ten seconds. The
+// server fills INNODB_TRX anew only when it was not read for a tenth of a
+// second: a faster poll would keep reading the first answer.
+bool awaitLockWait(Database &watcher, qlonglong id)
+{
+    for (int i = 0; i < 50; ++i) {
+        QSqlQuery waiting = watcher.exec(
+            QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id AND "
+                           "( STATE = 'Waiting for table metadata lock' OR ID IN ( SELECT trx_mysql_thread_id "
+                           "FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' ) )"),
+            {{"id", id}});
+        if (waiting.next() && waiting.value(0).toInt() > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
 // Runs `then` in a thread of its own, on a connection of its own, as soon as
-// the connection `id` waits for a lock: on rows, or on a table.
+// the connection `id` waits for a lock.
 std::thread onLockWait(const QString &dbName, qlonglong id, const std::function<void(Database &)> &then)
 {
     return std::thread([dbName, id, then] {
         Database watcher(QStringLiteral("watcher"));
         TestMariaDb::open(watcher, dbName);
-        for (int i = 0; i < 1000; ++i) {
-            QSqlQuery waiting = watcher.exec(
-                QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id AND "
-                               "( STATE = 'Waiting for table metadata lock' OR ID IN ( SELECT trx_mysql_thread_id "
-                               "FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' ) )"),
-                {{"id", id}});
-            if (waiting.next() && waiting.value(0).toInt() > 0) {
-                then(watcher);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        if (awaitLockWait(watcher, id))
+            then(watcher);
     });
 }
 
