@@ -156,6 +156,66 @@ TEST_P(DeskLocks, aBoardActionOnHeldRowsWritesNothingAndWorksOnceTheyAreFree)
     EXPECT_EQ(BoardCells::textOf(win, "102", today + 1), QStringLiteral("Π/Σ"));
 }
 
+// Another desk inserts a day's row and has not committed it yet (a group
+// action holds its rows until its last room). This desk's action or note on
+// that day waits for the insert and then changes its row: the day never gets
+// a second row, also in a table without the index on room and day.
+TEST_P(DeskLocks, aDayAnotherDeskIsInsertingIsWaitedForAndChangedNotDoubled)
+{
+    // A lock wait long enough for the other desk to commit first.
+    Database::setMySqlTimeout(20);
+    struct Case {
+        const char *item;
+        const char *room;
+        bool index;
+        const char *day;    // the day of 102 as stored
+        const char *cell;   // and as the board shows it
+    };
+    const Case cases[] = {
+        {"mnCleaning", "102", true, "2:0:", "Κ"},
+        {"popNotesInsert", "102", true, "2:2:note", "*Σ"},
+        {"mnGroupClean", "101", true, "2:0:", "Κ"},
+        {"mnTowels", "102", false, "2:1:", "Π"},
+    };
+    startProgram();
+    const qlonglong program = connectionId(win->UniConn());
+    ASSERT_NE(program, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        db().execute(QStringLiteral("DELETE FROM cleaning WHERE cleaning_date = :d"), {{"d", today + 2}});
+        if (!c.index)
+            db().executeRaw(QStringLiteral("ALTER TABLE cleaning DROP INDEX cleaning_room_day"));
+        win->RefreshGrid();
+
+        std::atomic<bool> inserted{false};
+        std::atomic<bool> waited{false};
+        std::thread other([&] {
+            try {
+                Database otherDesk(QStringLiteral("other"));
+                TestMariaDb::open(otherDesk, mysqlDbName);
+                otherDesk.transaction();
+                BoardCells::addRow(otherDesk, "102", today + 2, ActionCode::Sheets);
+                inserted = true;
+                waited = awaitLockWait(otherDesk, program);
+                otherDesk.commit();
+            } catch (const DbError &e) {
+                ADD_FAILURE() << e.what();
+                inserted = true;
+            }
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inserted.load(); }, 10000));
+        prompter.inputAnswers = {QStringLiteral("note")};   // for the note box
+        trigger(c.item, QLatin1String(c.room), today + 2);
+        other.join();
+
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(cleaningOf("102"), (QStringList{cleaningRow(1, ActionCode::Sheets), QLatin1String(c.day)}));
+        EXPECT_EQ(BoardCells::textOf(win, "102", today + 2), QString::fromUtf8(c.cell));
+        EXPECT_EQ(stored({"101", "102"}), shown({"101", "102"}));
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
 TEST_P(DeskLocks, aRoomDeletionOnAHeldRoomKeepsItsActionsAndWorksOnceItIsFree)
 {
     startProgram();

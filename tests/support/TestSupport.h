@@ -25,6 +25,9 @@ public:
 
     std::deque<bool> yesNoAnswers;                     // empty: answers No
     std::deque<std::optional<QString>> inputAnswers;   // nullopt: Cancel; empty queue: Cancel
+    // Run while an input box is open, one for each box in turn (what another
+    // desk does meanwhile). Empty queue: nothing.
+    std::deque<std::function<void()>> whileInputOpen;
     // Called for each modal window in turn; returns its result. Empty queue: Rejected.
     std::deque<std::function<int(QDialog &)>> dialogHandlers;
 
