@@ -5,6 +5,7 @@
 // and the board is read again from the database once the connection is back.
 #include "ActionCode.h"
 #include "AppError.h"
+#include "CleaningTable.h"
 #include "PrivateServerFixture.h"
 
 #include <QPushButton>
@@ -383,5 +384,63 @@ TEST_P(FrozenServer, aWriteCutOffByAFrozenServerIsReportedUnknownAndTheBoardIsRe
     EXPECT_EQ(shown(), board);
 }
 
+// On a server set to READ COMMITTED, two desks that find a day empty at once
+// still leave one row of it: the program's sessions read at REPEATABLE READ,
+// where each desk's locking read holds the place of the missing row. The
+// second insert then meets the first desk's hold, and InnoDB gives one of the
+// two desks up (a deadlock), with nothing of it written.
+using ReadCommittedServer = PrivateServerTest;
+
+TEST_P(ReadCommittedServer, twoDesksFindingADayEmptyAtOnceLeaveOneRowOfIt)
+{
+    bookRoom("102", today - 1, today + 4);
+    db().executeRaw(QStringLiteral("SET GLOBAL TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    startProgram();
+    const qlonglong program = connectionId(win->UniConn());
+    ASSERT_NE(program, 0);
+
+    // The other desk reads the day as this program does and inserts its row
+    // once this desk's insert waits.
+    std::atomic<bool> read{false};
+    std::atomic<bool> waited{false};
+    bool otherWrote = false;
+    std::thread other([&] {
+        try {
+            Database otherDesk(QStringLiteral("other"));
+            TestMariaDb::open(otherDesk, mysqlDbName);
+            otherDesk.transaction();
+            try {
+                EXPECT_EQ(CleaningTable(otherDesk).lockDay("102", today + 2), 0);
+                read = true;
+                waited = awaitLockWait(otherDesk, program);
+                BoardCells::addRow(otherDesk, "102", today + 2, ActionCode::Sheets);
+                otherDesk.commit();
+                otherWrote = true;
+            } catch (const DbLockedError &) {
+                otherDesk.rollback();
+            }
+        } catch (const DbError &e) {
+            ADD_FAILURE() << e.what();
+        }
+        read = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read.load(); }, 10000));
+    BoardCells::select(win, "102", today + 2);
+    win->actionNamed("mnCleaning")->trigger();
+    other.join();
+
+    EXPECT_TRUE(waited);
+    if (otherWrote) {
+        EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(2, ActionCode::Sheets)});
+        EXPECT_EQ(prompter.errors, QStringList{QString::fromUtf8(Locked)});
+        EXPECT_EQ(BoardCells::textOf(win, "102", today + 2), QString());
+    } else {
+        EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(2, ActionCode::Cleaning)});
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+        EXPECT_EQ(BoardCells::textOf(win, "102", today + 2), QStringLiteral("Κ"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DeskLocks, ::testing::Values(DbEngine::MySQL), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, FrozenServer, ::testing::Values(DbEngine::MySQL), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ReadCommittedServer, ::testing::Values(DbEngine::MySQL), engineName);
