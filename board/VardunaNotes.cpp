@@ -64,19 +64,17 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
     const int index = FindRoom(room);
     if (index == 0 || !Notes::dayTakesNote(FRooms.at(index), day))
         return;
-    CleaningTable table(m_conn);
-    const std::optional<CleaningRow> dayRow = table.find(room, day);
+    Notes notes(m_conn);
     if (tag == NoteTag::Write) {
-        QString answer = dayRow ? dayRow->note : QString();
+        QString answer = notes.noteOf(room, day);
         const QString current = answer;
         // The board's note box is Greek in every language.
         if (!Prompts::get().inputQuery(Notes::dialogTitle(room, DateValue::shortDateText(day), true),
                                        Notes::dialogPrompt(true), answer))
             answer = current;
-        Notes(m_conn).writeCellNote(dayRow, room, day, answer);
+        notes.writeCellNote(room, day, answer);
     } else if (tag == NoteTag::Clear) {
-        if (dayRow)
-            table.setNote(dayRow->actionId, QString());
+        notes.clearDayNote(room, day);
     }
     RefreshGrid();
 }
@@ -105,7 +103,9 @@ void TfrmCleaning::mnNotesModifyFromNotesClick(QAction *)
         answer = row.note;
     if (answer == row.note)
         return;
-    CleaningTable(m_conn).setNote(row.actionId, answer);
+    // The note of the entry's day, as typed: the entry's row may have gone
+    // or been replaced by another desk while the dialog was open.
+    Notes(m_conn).writeDayNote(row.room, row.day, answer);
     reloadNotes();
 }
 

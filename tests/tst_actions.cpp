@@ -3,6 +3,7 @@
 #include "BoardCells.h"
 #include "BoardGrid.h"
 #include "CleaningActions.h"
+#include "DailyReport.h"
 #include "DateValue.h"
 #include "Globals.h"
 #include "Varduna.h"
@@ -96,6 +97,50 @@ TEST_P(Actions, TowelsOnANotedDayKeepTheNote)
     EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), ActionCode::Towels);
     EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QStringLiteral("Παράθυρο ανοιχτό"));
     EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*Π"));
+}
+
+// A day that holds two rows (written so by hand, or by two desks before the
+// day was locked): each action reaches both, so that the board and the daily
+// report show what is stored.
+TEST_P(Actions, AnActionOnADayOfTwoRowsSetsOrCancelsBoth)
+{
+    seed();
+    addRow(db(), "101", D + 2, ActionCode::Cleaning, QStringLiteral("note"));
+    addRow(db(), "101", D + 2, ActionCode::Sheets);
+    run();
+    const auto day = [&] {
+        QStringList rows;
+        QSqlQuery q = db().exec(QStringLiteral("SELECT cleaning_action, cleaning_note FROM cleaning WHERE "
+                                               "room_number = '101' AND cleaning_date = :d ORDER BY action_id"),
+                                {{"d", D + 2}});
+        while (q.next())
+            rows << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+        return rows;
+    };
+    const auto report = [&] {
+        DailyReport::Data data;
+        DailyReport::build(data, D + 2, int(D + 2 - win->rooms().firstDate()) + 1, win->boardModel(),
+                           Globals::OrientVertical, win->rooms(), db());
+        return QStringList{data.FCleaningRooms.join(','), data.FTowelRooms.join(','), data.FSheetRooms.join(',')};
+    };
+
+    select(win, "101", D + 2);
+    trigger("popTowels");
+    EXPECT_EQ(day(), (QStringList{"1:note", "1:"}));
+    EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*Π"));
+    EXPECT_EQ(report(), (QStringList{"", "101", ""}));
+
+    // The group action sets the day of 102 and 103 too.
+    trigger("mnGroupSheets");
+    EXPECT_EQ(day(), (QStringList{"2:note", "2:"}));
+    EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*Σ"));
+    EXPECT_EQ(report(), (QStringList{"", "", "101,102,103"}));
+
+    trigger("popCancel");
+    EXPECT_TRUE(day().isEmpty());
+    EXPECT_EQ(textOf(win, "101", D + 2), QString());
+    EXPECT_EQ(report(), (QStringList{"", "", "102,103"}));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
 TEST_P(Actions, NothingHappensOnArrivalDepartureOrOutsideTheStay)

@@ -5,6 +5,7 @@
 // and the board is read again from the database once the connection is back.
 #include "ActionCode.h"
 #include "AppError.h"
+#include "CleaningTable.h"
 #include "PrivateServerFixture.h"
 
 #include <QPushButton>
@@ -22,25 +23,34 @@ const char *const LockedEnglish = "Another desk is changing these rows; nothing 
 const char *const Unknown = "Η σύνδεση με τη βάση δεδομένων χάθηκε την ώρα που γραφόταν μια αλλαγή: δεν είναι "
                             "γνωστό αν αποθηκεύτηκε. Ο πίνακας διαβάζεται ξανά από τη βάση μόλις επανέλθει η σύνδεση.";
 
+// Whether the connection `id` waits for a lock now (on rows, or on a table),
+// as `watcher` sees it; false when it did not within about ten seconds. The
+// server fills INNODB_TRX anew only when it was not read for a tenth of a
+// second: a faster poll would keep reading the first answer.
+bool awaitLockWait(Database &watcher, qlonglong id)
+{
+    for (int i = 0; i < 50; ++i) {
+        QSqlQuery waiting = watcher.exec(
+            QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id AND "
+                           "( STATE = 'Waiting for table metadata lock' OR ID IN ( SELECT trx_mysql_thread_id "
+                           "FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' ) )"),
+            {{"id", id}});
+        if (waiting.next() && waiting.value(0).toInt() > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
 // Runs `then` in a thread of its own, on a connection of its own, as soon as
-// the connection `id` waits for a lock: on rows, or on a table.
+// the connection `id` waits for a lock.
 std::thread onLockWait(const QString &dbName, qlonglong id, const std::function<void(Database &)> &then)
 {
     return std::thread([dbName, id, then] {
         Database watcher(QStringLiteral("watcher"));
         TestMariaDb::open(watcher, dbName);
-        for (int i = 0; i < 1000; ++i) {
-            QSqlQuery waiting = watcher.exec(
-                QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id AND "
-                               "( STATE = 'Waiting for table metadata lock' OR ID IN ( SELECT trx_mysql_thread_id "
-                               "FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' ) )"),
-                {{"id", id}});
-            if (waiting.next() && waiting.value(0).toInt() > 0) {
-                then(watcher);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        if (awaitLockWait(watcher, id))
+            then(watcher);
     });
 }
 
@@ -145,6 +155,66 @@ TEST_P(DeskLocks, aBoardActionOnHeldRowsWritesNothingAndWorksOnceTheyAreFree)
     EXPECT_EQ(cleaningOf("101"), QStringList{cleaningRow(1, ActionCode::TowelsSheets)});
     EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(1, ActionCode::TowelsSheets)});
     EXPECT_EQ(BoardCells::textOf(win, "102", today + 1), QStringLiteral("Π/Σ"));
+}
+
+// Another desk inserts a day's row and has not committed it yet (a group
+// action holds its rows until its last room). This desk's action or note on
+// that day waits for the insert and then changes its row: the day never gets
+// a second row, also in a table without the index on room and day.
+TEST_P(DeskLocks, aDayAnotherDeskIsInsertingIsWaitedForAndChangedNotDoubled)
+{
+    // A lock wait long enough for the other desk to commit first.
+    Database::setMySqlTimeout(20);
+    struct Case {
+        const char *item;
+        const char *room;
+        bool index;
+        const char *day;    // the day of 102 as stored
+        const char *cell;   // and as the board shows it
+    };
+    const Case cases[] = {
+        {"mnCleaning", "102", true, "2:0:", "Κ"},
+        {"popNotesInsert", "102", true, "2:2:note", "*Σ"},
+        {"mnGroupClean", "101", true, "2:0:", "Κ"},
+        {"mnTowels", "102", false, "2:1:", "Π"},
+    };
+    startProgram();
+    const qlonglong program = connectionId(win->UniConn());
+    ASSERT_NE(program, 0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        db().execute(QStringLiteral("DELETE FROM cleaning WHERE cleaning_date = :d"), {{"d", today + 2}});
+        if (!c.index)
+            db().executeRaw(QStringLiteral("ALTER TABLE cleaning DROP INDEX cleaning_room_day"));
+        win->RefreshGrid();
+
+        std::atomic<bool> inserted{false};
+        std::atomic<bool> waited{false};
+        std::thread other([&] {
+            try {
+                Database otherDesk(QStringLiteral("other"));
+                TestMariaDb::open(otherDesk, mysqlDbName);
+                otherDesk.transaction();
+                BoardCells::addRow(otherDesk, "102", today + 2, ActionCode::Sheets);
+                inserted = true;
+                waited = awaitLockWait(otherDesk, program);
+                otherDesk.commit();
+            } catch (const DbError &e) {
+                ADD_FAILURE() << e.what();
+                inserted = true;
+            }
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return inserted.load(); }, 10000));
+        prompter.inputAnswers = {QStringLiteral("note")};   // for the note box
+        trigger(c.item, QLatin1String(c.room), today + 2);
+        other.join();
+
+        EXPECT_TRUE(waited);
+        EXPECT_EQ(cleaningOf("102"), (QStringList{cleaningRow(1, ActionCode::Sheets), QLatin1String(c.day)}));
+        EXPECT_EQ(BoardCells::textOf(win, "102", today + 2), QString::fromUtf8(c.cell));
+        EXPECT_EQ(stored({"101", "102"}), shown({"101", "102"}));
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
 TEST_P(DeskLocks, aRoomDeletionOnAHeldRoomKeepsItsActionsAndWorksOnceItIsFree)
@@ -314,5 +384,63 @@ TEST_P(FrozenServer, aWriteCutOffByAFrozenServerIsReportedUnknownAndTheBoardIsRe
     EXPECT_EQ(shown(), board);
 }
 
+// On a server set to READ COMMITTED, two desks that find a day empty at once
+// still leave one row of it: the program's sessions read at REPEATABLE READ,
+// where each desk's locking read holds the place of the missing row. The
+// second insert then meets the first desk's hold, and InnoDB gives one of the
+// two desks up (a deadlock), with nothing of it written.
+using ReadCommittedServer = PrivateServerTest;
+
+TEST_P(ReadCommittedServer, twoDesksFindingADayEmptyAtOnceLeaveOneRowOfIt)
+{
+    bookRoom("102", today - 1, today + 4);
+    db().executeRaw(QStringLiteral("SET GLOBAL TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    startProgram();
+    const qlonglong program = connectionId(win->UniConn());
+    ASSERT_NE(program, 0);
+
+    // The other desk reads the day as this program does and inserts its row
+    // once this desk's insert waits.
+    std::atomic<bool> read{false};
+    std::atomic<bool> waited{false};
+    bool otherWrote = false;
+    std::thread other([&] {
+        try {
+            Database otherDesk(QStringLiteral("other"));
+            TestMariaDb::open(otherDesk, mysqlDbName);
+            otherDesk.transaction();
+            try {
+                EXPECT_EQ(CleaningTable(otherDesk).lockDay("102", today + 2), 0);
+                read = true;
+                waited = awaitLockWait(otherDesk, program);
+                BoardCells::addRow(otherDesk, "102", today + 2, ActionCode::Sheets);
+                otherDesk.commit();
+                otherWrote = true;
+            } catch (const DbLockedError &) {
+                otherDesk.rollback();
+            }
+        } catch (const DbError &e) {
+            ADD_FAILURE() << e.what();
+        }
+        read = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read.load(); }, 10000));
+    BoardCells::select(win, "102", today + 2);
+    win->actionNamed("mnCleaning")->trigger();
+    other.join();
+
+    EXPECT_TRUE(waited);
+    if (otherWrote) {
+        EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(2, ActionCode::Sheets)});
+        EXPECT_EQ(prompter.errors, QStringList{QString::fromUtf8(Locked)});
+        EXPECT_EQ(BoardCells::textOf(win, "102", today + 2), QString());
+    } else {
+        EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(2, ActionCode::Cleaning)});
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+        EXPECT_EQ(BoardCells::textOf(win, "102", today + 2), QStringLiteral("Κ"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DeskLocks, ::testing::Values(DbEngine::MySQL), engineName);
 INSTANTIATE_TEST_SUITE_P(Engines, FrozenServer, ::testing::Values(DbEngine::MySQL), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, ReadCommittedServer, ::testing::Values(DbEngine::MySQL), engineName);

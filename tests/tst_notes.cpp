@@ -2,6 +2,7 @@
 #include "ActionCode.h"
 #include "BoardCells.h"
 #include "BoardGrid.h"
+#include "DailyReport.h"
 #include "DateValue.h"
 #include "Globals.h"
 #include "NotesListModel.h"
@@ -110,6 +111,92 @@ TEST_P(NotesTest, BlankAnswersAndCancelStillWriteTheDay)
     EXPECT_EQ(textOf(win, "101", D + 2), QString());
     EXPECT_EQ(textOf(win, "101", D + 3), QString());
     EXPECT_EQ(textOf(win, "101", D + 1), QStringLiteral("*Π"));
+}
+
+// A day that holds two rows (written so by hand, or by two desks before the
+// day was locked): a note reaches both, and the cell carries one note mark, so
+// that the daily report still finds the marker under it.
+TEST_P(NotesTest, ANoteOnADayOfTwoRowsReachesBothAndTheCellIsMarkedOnce)
+{
+    seed();
+    addRow(db(), "102", D + 1, ActionCode::NoteOnly);
+    addRow(db(), "102", D + 1, ActionCode::NoteOnly, QStringLiteral("old"));
+    run();
+    const auto day = [&] {
+        QStringList notes;
+        QSqlQuery q = db().exec(QStringLiteral("SELECT cleaning_note FROM cleaning ORDER BY action_id"));
+        while (q.next())
+            notes << q.value(0).toString();
+        return notes;
+    };
+    const auto arrivals = [&] {
+        DailyReport::Data data;
+        DailyReport::build(data, D + 1, int(D + 1 - win->rooms().firstDate()) + 1, win->boardModel(),
+                           Globals::OrientVertical, win->rooms(), db());
+        return data.FArrivalRooms;
+    };
+
+    writeNote("102", D + 1, QStringLiteral("new"));
+    EXPECT_EQ(day(), (QStringList{"new", "new"}));
+    EXPECT_EQ(textOf(win, "102", D + 1), QStringLiteral("*Αφιξη"));
+    EXPECT_EQ(arrivals(), QStringList{"102"});
+
+    select(win, "102", D + 1);
+    trigger("popNoteDelete");
+    EXPECT_EQ(day(), (QStringList{"", ""}));
+    EXPECT_EQ(textOf(win, "102", D + 1), QStringLiteral("Αφιξη"));
+    EXPECT_EQ(arrivals(), QStringList{"102"});
+}
+
+// Another desk deleted the day's row, or replaced it by another one, while
+// the note box was open (on the board or on the notes page): the note goes
+// on the day as it is then.
+TEST_P(NotesTest, ANoteWhoseRowAnotherDeskDeletedOrReplacedMeanwhileIsKept)
+{
+    seed();
+    run();
+    struct Case {
+        const char *item;
+        bool notesPage;
+        bool replaced;
+        int code;
+        const char *cell;
+    };
+    const Case cases[] = {
+        {"popNotesInsert", false, false, ActionCode::NoteOnly, "*"},
+        {"mnNotesInsert1", false, true, ActionCode::Towels, "*Π"},
+        {"popNotesModify", true, false, ActionCode::NoteOnly, "*"},
+        {"mnNotesPageModify1", true, true, ActionCode::Towels, "*Π"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        db().execute(QStringLiteral("DELETE FROM cleaning"));
+        addRow(db(), "101", D + 2, ActionCode::Cleaning, QStringLiteral("old"));
+        win->RefreshGrid();
+        pages()->setCurrentIndex(0);
+        if (c.notesPage) {
+            pages()->setCurrentIndex(1);
+            win->dbgNotes()->selectRow(0);
+        } else {
+            select(win, "101", D + 2);
+        }
+        prompter.whileInputOpen.push_back([&] {
+            db().execute(QStringLiteral("DELETE FROM cleaning"));
+            if (c.replaced)
+                addRow(db(), "101", D + 2, ActionCode::Towels);
+        });
+        prompter.inputAnswers.push_back(QStringLiteral("new"));
+        trigger(c.item);
+        EXPECT_TRUE(prompter.inputs.last().endsWith(QStringLiteral("|old")));
+        EXPECT_EQ(rows(), 1);
+        EXPECT_EQ(field("cleaning_action", "101", D + 2).toInt(), c.code);
+        EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QStringLiteral("new"));
+        if (c.notesPage)
+            EXPECT_EQ(listCell(0, 3), QStringLiteral("new"));
+        else
+            EXPECT_EQ(textOf(win, "101", D + 2), QString::fromUtf8(c.cell));
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
 TEST_P(NotesTest, ClearingKeepsTheRowAndItsActionAndAnEmptyCellIsLeftAlone)

@@ -82,8 +82,16 @@ public:
         const size_t key = kept ? (size_t(current + 1) * Codes + size_t(code)) * 2 + hasNote : 0;
         if (kept && m_known[key] != Unknown)
             return m_known[key];
-        QString text = BoardBuilder::actionText(code, current < 0 ? QString() : m_grid.text(current));
-        if (hasNote)
+        // A day of several rows (written so by hand, or by two desks before the
+        // day was locked) shows the last label of its rows and one note mark
+        // when any of them has a note: the mark of an earlier row stays, and
+        // is never doubled, so that the readers of the cell find the label.
+        QString text = current < 0 ? QString() : m_grid.text(current);
+        const bool earlierNote = text.startsWith(QLatin1Char('*'));
+        if (earlierNote)
+            text.remove(0, 1);
+        text = BoardBuilder::actionText(code, text);
+        if (hasNote || earlierNote)
             text.prepend(QLatin1Char('*'));
         const int n = m_grid.textNumber(TextUtil::cutBytes(text, MaxCellBytes));
         if (kept)

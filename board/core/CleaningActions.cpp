@@ -66,8 +66,9 @@ void CleaningActions::run(const Step &step, const RoomTable &rooms, int roomInde
     if (!step.act)
         return;
     // All or nothing: a group action that fails at one of its rooms (another
-    // desk holding that room's row) leaves the others as they were too.
-    inTransaction(m_db, [&] {
+    // desk holding that room's row) leaves the others as they were too. The
+    // write transaction keeps each day as read until the commit.
+    inWriteTransaction(m_db, [&] {
         if (step.group)
             setGroupDay(rooms, roomIndex, day, step.code);
         else
@@ -78,29 +79,22 @@ void CleaningActions::run(const Step &step, const RoomTable &rooms, int roomInde
 void CleaningActions::setDay(const QString &room, double day, int code)
 {
     CleaningTable table(m_db);
-    const std::optional<CleaningRow> row = table.find(room, day);
-    if (row) {
-        if (code == ActionCode::CancelDay)
-            table.remove(row->actionId);
-        else
-            table.setAction(row->actionId, code);
-    } else if (code != ActionCode::CancelDay) {
+    // Every row of the day, whether it has one or several; a deletion waits
+    // on MySQL for another desk's insert of the day like a locking read.
+    if (code == ActionCode::CancelDay)
+        table.removeDay(room, day);
+    else if (table.lockDay(room, day) > 0)
+        table.setDayAction(room, day, code);
+    else
         table.insert(room, day, code, QString());
-    }
 }
 
 void CleaningActions::setGroupDay(const RoomTable &rooms, int roomIndex, double day, int code)
 {
     const double arrival = rooms.at(roomIndex).Arrival;
-    CleaningTable table(m_db);
-    for (const TRoomData &r : rooms.entries()) {
-        if (r.Arrival != arrival || !(r.Departure > day))
-            continue;
-        if (code == ActionCode::CancelDay)
-            table.removeDay(r.RoomNumber, day);
-        else
+    for (const TRoomData &r : rooms.entries())
+        if (r.Arrival == arrival && r.Departure > day)
             setDay(r.RoomNumber, day, code);
-    }
 }
 
 void CleaningActions::cancelAll(int tag, const QString &room, double today)

@@ -53,10 +53,11 @@ public:
     // The refused code of a cell that shows exactly the label of a refusable code; -1 otherwise.
     static int refusalCode(const QString &cellText);
 
-    // Carries out a step for rooms.at(roomIndex) on day.
+    // Carries out a step for rooms.at(roomIndex) on day, in one write transaction.
     void run(const Step &step, const RoomTable &rooms, int roomIndex, double day);
-    // One room and day: the code of the day's row changes and its note stays; a
-    // day without row gets one without note; ActionCode::CancelDay deletes the row.
+    // One room and day, inside run's transaction: the code of the day's rows
+    // changes and their notes stay; a day without row gets one without note;
+    // ActionCode::CancelDay deletes the day's rows.
     void setDay(const QString &room, double day, int code);
     // Every room that arrived with rooms.at(roomIndex) and leaves after day, as
     // setDay does for one (notes stay); ActionCode::CancelDay deletes their rows of the day.

@@ -8,6 +8,7 @@ const char *const CleaningTable::SelectAll = "SELECT action_id, room_number, cle
 namespace {
 
 const QString Columns = QLatin1String(CleaningTable::SelectAll) + QLatin1Char(' ');
+const QString OfDay = QStringLiteral("WHERE ( room_number = :room_number ) AND ( cleaning_date = :cleaning_date )");
 
 QVector<CleaningRow> readRows(QSqlQuery &q)
 {
@@ -36,8 +37,21 @@ std::optional<CleaningRow> firstRow(QSqlQuery q)
 
 std::optional<CleaningRow> CleaningTable::find(const QString &room, double day)
 {
-    return firstRow(m_db.exec(Columns + QStringLiteral("WHERE ( room_number = :room_number ) AND ( cleaning_date = :cleaning_date )"),
-                              {{"room_number", room}, {"cleaning_date", day}}));
+    return firstRow(m_db.exec(Columns + OfDay, {{"room_number", room}, {"cleaning_date", day}}));
+}
+
+int CleaningTable::lockDay(const QString &room, double day)
+{
+    // SQLite knows no locking read: there the write transaction holds the
+    // whole database from its start. The index on room and day keeps MySQL's
+    // lock to the day (without it the reading locks every row it scans).
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT action_id FROM cleaning ") + OfDay
+                                + (m_db.isMySql() ? QStringLiteral(" FOR UPDATE") : QString()),
+                            {{"room_number", room}, {"cleaning_date", day}});
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    return rows;
 }
 
 void CleaningTable::insert(const QString &room, double day, int action, const QString &note)
@@ -48,27 +62,27 @@ void CleaningTable::insert(const QString &room, double day, int action, const QS
                  {{"room_number", room}, {"cleaning_date", day}, {"cleaning_action", qint32(action)}, {"cleaning_note", note}});
 }
 
-void CleaningTable::setAction(int actionId, int action)
-{
-    m_db.execute(QStringLiteral("UPDATE cleaning SET cleaning_action = :cleaning_action WHERE action_id = :action_id"),
-                 {{"cleaning_action", qint32(action)}, {"action_id", qint32(actionId)}});
-}
-
 void CleaningTable::setNote(int actionId, const QString &note)
 {
     m_db.execute(QStringLiteral("UPDATE cleaning SET cleaning_note = :cleaning_note WHERE action_id = :action_id"),
                  {{"cleaning_note", note}, {"action_id", qint32(actionId)}});
 }
 
-void CleaningTable::remove(int actionId)
+void CleaningTable::setDayAction(const QString &room, double day, int action)
 {
-    m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE action_id = :action_id"), {{"action_id", qint32(actionId)}});
+    m_db.execute(QStringLiteral("UPDATE cleaning SET cleaning_action = :cleaning_action ") + OfDay,
+                 {{"cleaning_action", qint32(action)}, {"room_number", room}, {"cleaning_date", day}});
+}
+
+void CleaningTable::setDayNote(const QString &room, double day, const QString &note)
+{
+    m_db.execute(QStringLiteral("UPDATE cleaning SET cleaning_note = :cleaning_note ") + OfDay,
+                 {{"cleaning_note", note}, {"room_number", room}, {"cleaning_date", day}});
 }
 
 void CleaningTable::removeDay(const QString &room, double day)
 {
-    m_db.execute(QStringLiteral("DELETE FROM cleaning WHERE ( room_number = :room_number ) AND ( cleaning_date = :cleaning_date )"),
-                 {{"room_number", room}, {"cleaning_date", day}});
+    m_db.execute(QStringLiteral("DELETE FROM cleaning ") + OfDay, {{"room_number", room}, {"cleaning_date", day}});
 }
 
 void CleaningTable::removeRoom(const QString &room)

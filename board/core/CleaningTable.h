@@ -26,10 +26,18 @@ public:
 
     // The first row of a room and day, if the day has one.
     std::optional<CleaningRow> find(const QString &room, double day);
+    // The number of rows of a room and day, read in the caller's write
+    // transaction (Database::writeTransaction) for a change of that day: on
+    // MySQL the reading locks the day until the commit, and waits for another
+    // desk's insert of the day that is not yet committed, so that the change
+    // finds that row instead of inserting a second one.
+    int lockDay(const QString &room, double day);
     void insert(const QString &room, double day, int action, const QString &note);
-    void setAction(int actionId, int action);          // the note stays
     void setNote(int actionId, const QString &note);   // the action stays
-    void remove(int actionId);
+    // Every row of a room and day: a day may hold several (written so by hand,
+    // or by two desks before the day was locked), and the board shows them all.
+    void setDayAction(const QString &room, double day, int action);          // the notes stay
+    void setDayNote(const QString &room, double day, const QString &note);   // the actions stay
     // Every row of a room and day.
     void removeDay(const QString &room, double day);
     // Every row of a room.

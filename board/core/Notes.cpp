@@ -1,7 +1,9 @@
 #include "Notes.h"
 #include "ActionCode.h"
+#include "CleaningTable.h"
 #include "Globals.h"
 #include "TextUtil.h"
+#include "Transaction.h"
 
 QString Notes::dialogTitle(const QString &room, const QString &dateText, bool greek)
 {
@@ -20,15 +22,25 @@ bool Notes::dayTakesNote(const TRoomData &room, double day)
     return room.Arrival <= day && day <= room.Departure;
 }
 
-void Notes::writeCellNote(const std::optional<CleaningRow> &dayRow, const QString &room, double day,
-                          const QString &answer)
+void Notes::writeCellNote(const QString &room, double day, const QString &answer)
 {
-    const QString note = TextUtil::trimBlanksAndControls(answer);
-    CleaningTable table(m_db);
-    if (dayRow)
-        table.setNote(dayRow->actionId, note);
-    else
-        table.insert(room, day, ActionCode::NoteOnly, note);
+    writeDayNote(room, day, TextUtil::trimBlanksAndControls(answer));
+}
+
+void Notes::writeDayNote(const QString &room, double day, const QString &note)
+{
+    inWriteTransaction(m_db, [&] {
+        CleaningTable table(m_db);
+        if (table.lockDay(room, day) > 0)
+            table.setDayNote(room, day, note);
+        else
+            table.insert(room, day, ActionCode::NoteOnly, note);
+    });
+}
+
+void Notes::clearDayNote(const QString &room, double day)
+{
+    CleaningTable(m_db).setDayNote(room, day, QString());
 }
 
 QString Notes::noteOf(const QString &room, double day)

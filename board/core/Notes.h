@@ -1,8 +1,5 @@
 #pragma once
-#include "CleaningTable.h"
-
 #include <QString>
-#include <optional>
 
 class Database;
 struct TRoomData;
@@ -19,11 +16,16 @@ public:
     // Notes may be written from the arrival day to the departure day, both included.
     static bool dayTakesNote(const TRoomData &room, double day);
 
-    // Stores the answer of the board's note dialog, blanks trimmed at both ends:
-    // on the day's row (its action stays) or, when the day has none, on a new
-    // note-only row. An empty answer is stored too.
-    void writeCellNote(const std::optional<CleaningRow> &dayRow, const QString &room, double day,
-                       const QString &answer);
+    // Stores the answer of the board's note dialog, blanks trimmed at both ends,
+    // as writeDayNote does. An empty answer is stored too.
+    void writeCellNote(const QString &room, double day, const QString &answer);
+    // Writes a note on the rows that a room's day holds when the write runs
+    // (their actions stay) or, when the day has none, on a new note-only row:
+    // the day is read again in the write's transaction, as another desk may
+    // have deleted or replaced the row that the dialog showed.
+    void writeDayNote(const QString &room, double day, const QString &note);
+    // Clears the note of every row of a room's day; their actions stay.
+    void clearDayNote(const QString &room, double day);
     // The note of a room's day; empty when the day has no row.
     QString noteOf(const QString &room, double day);
 

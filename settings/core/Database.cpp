@@ -142,6 +142,11 @@ void Database::open(const QString &engine, const QString &server, const QString 
 void Database::startSession()
 {
     runRaw(QStringLiteral("SET NAMES utf8mb4"), Effect::Reads);
+    // A change that finds no row of a day and inserts one reads the day with
+    // a lock (SELECT ... FOR UPDATE), which holds the place of the missing row
+    // only at REPEATABLE READ, InnoDB's default: on a server set to READ
+    // COMMITTED two desks could both find the day empty and insert it twice.
+    runRaw(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"), Effect::Reads);
     const int wait = mySqlLockWait();
     const SqlParam waits[] = {{"row_wait", wait}, {"table_wait", wait}};
     run(QStringLiteral("SET SESSION innodb_lock_wait_timeout = :row_wait, lock_wait_timeout = :table_wait"),

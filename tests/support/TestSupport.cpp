@@ -28,6 +28,11 @@ bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text, Kin
 bool ScriptedPrompter::inputQuery(const QString &caption, const QString &prompt, QString &value)
 {
     inputs << caption + QLatin1Char('|') + prompt + QLatin1Char('|') + value;
+    if (!whileInputOpen.empty()) {
+        const std::function<void()> meanwhile = whileInputOpen.front();
+        whileInputOpen.pop_front();
+        meanwhile();
+    }
     if (inputAnswers.empty())
         return false;
     auto answer = inputAnswers.front();

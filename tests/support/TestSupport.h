@@ -28,6 +28,9 @@ public:
     // desk's work that the question gives time for.
     std::function<void()> whileAsking;
     std::deque<std::optional<QString>> inputAnswers;   // nullopt: Cancel; empty queue: Cancel
+    // Run while an input box is open, one for each box in turn (what another
+    // desk does meanwhile). Empty queue: nothing.
+    std::deque<std::function<void()>> whileInputOpen;
     // Called for each modal window in turn; returns its result. Empty queue: Rejected.
     std::deque<std::function<int(QDialog &)>> dialogHandlers;
 
