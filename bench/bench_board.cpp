@@ -1,11 +1,12 @@
 // The board on a year of a full hotel: 200 booked rooms over 366 days with an
 // action on most room-days. Compares the rebuild (LoadRooms + RefreshGrid) with
-// a bare scan of the same cleaning rows through the sqlite3 C API, and measures
-// a full repaint of the visible board; the rebuild of the same data with one
-// stay ending in a far year against the plain one; the rebuild against the bare
-// scan from 20 k to 1.1 M rows (cost per row); and on MySQL when
-// TERSOLINS_BENCH_MYSQL names a scratch database, the rebuild against a bare
-// scan through the same driver.
+// a bare scan of the same cleaning rows through the sqlite3 C API, on a
+// connection opened as Qt's driver opens the program's, and measures a full
+// repaint of the visible board; the rebuild of the same data with one stay
+// ending in a far year against the plain one; the rebuild, with and without the
+// board's view, against the bare scan from 20 k to 1.1 M rows (cost per row);
+// and on MySQL when TERSOLINS_BENCH_MYSQL names a scratch database, the rebuild
+// against a bare scan through the same driver.
 #include "ActionCode.h"
 #include "AppError.h"
 #include "BatchInsert.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -225,11 +227,11 @@ struct Board {
     RoomTable rooms;
 };
 
-// shown: with the board's view attached and shown, as the window has it
-// (selection and scroll position set again after each build).
-void BM_Rebuild(benchmark::State &state, bool vertical, bool shown)
+// Rebuilds the board at each iteration. shown: with the board's view attached
+// and shown, as the window has it (selection and scroll position set again
+// after each build).
+void rebuildLoop(benchmark::State &state, Board &board, bool vertical, bool shown)
 {
-    Board board("bench-rebuild");
     std::unique_ptr<BoardGrid> grid;
     if (shown) {
         grid = std::make_unique<BoardGrid>();
@@ -245,6 +247,12 @@ void BM_Rebuild(benchmark::State &state, bool vertical, bool shown)
             grid->setLeftCol(1);
         }
     }
+}
+
+void BM_Rebuild(benchmark::State &state, bool vertical, bool shown)
+{
+    Board board("bench-rebuild");
+    rebuildLoop(state, board, vertical, shown);
     state.counters["rows"] = cleaningRows;
 }
 
@@ -262,11 +270,43 @@ void BM_RebuildSpan(benchmark::State &state, bool far)
         benchmark::DoNotOptimize(board.rebuild(true));
 }
 
+// A connection opened as Qt 6.4's QSQLITE driver opens the program's (seen at
+// run time: these flags, no VFS, then a busy time-out of 5 s). Without
+// SQLITE_OPEN_NOMUTEX the library's default serialized mode would take the
+// connection's mutex at every step and column call, which the program's
+// connection does not; checkOpensLikeTheDriver() watches for a difference.
+sqlite3 *openLikeTheDriver(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    check(sqlite3_open_v2(file.toUtf8().constData(), &db,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX,
+                          nullptr),
+          db);
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+// Warns when the program's connection and the bare scan's differ in whether
+// they take a mutex per call.
+void checkOpensLikeTheDriver()
+{
+    Database program(QStringLiteral("bench-open"));
+    program.open(QStringLiteral("SQLite"), QString(), QString(), QString(), dbFile);
+    const QVariant handle = program.db().driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    sqlite3 *bare = openLikeTheDriver(dbFile);
+    const bool bareLocks = sqlite3_db_mutex(bare) != nullptr;
+    if (bareLocks != (sqlite3_db_mutex(*static_cast<sqlite3 *const *>(handle.constData())) != nullptr))
+        std::printf("warning: the bare scan's connection %s a mutex, the program's %s\n",
+                    bareLocks ? "takes" : "does not take", bareLocks ? "does not" : "does");
+    sqlite3_close(bare);
+}
+
 // The same rows read through the sqlite3 C API, each column taken once.
 void bareScan(benchmark::State &state, const QString &file)
 {
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    sqlite3 *db = openLikeTheDriver(file);
     long long sum = 0;
     for (auto _ : state) {
         sqlite3_stmt *q = nullptr;
@@ -291,13 +331,13 @@ void BM_BareScan(benchmark::State &state)
     bareScan(state, dbFile);
 }
 
-// The rebuild and the bare scan at the sizes of Sizes, the rows in the name.
-void BM_RebuildRows(benchmark::State &state, int size)
+// The rebuild, without and with the view, and the bare scan at the sizes of
+// Sizes, the rows in the name.
+void BM_RebuildRows(benchmark::State &state, int size, bool shown)
 {
     int rows = 0;
     Board board("bench-rows", sizeFile(size, &rows));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(board.rebuild(true));
+    rebuildLoop(state, board, true, shown);
     state.counters["rows"] = rows;
 }
 
@@ -406,12 +446,16 @@ int main(int argc, char **argv)
                     {{"d", DateValue::fromDate(QDate(2998, 12, 31))}});
     }
     std::printf("data: %d rooms, %d days, %d cleaning rows\n", Rooms, Days, cleaningRows);
+    checkOpensLikeTheDriver();
 
     std::vector<std::string> sizeNames;
     for (int i = 0; i < int(std::size(Sizes)); ++i) {
         const std::string name = std::to_string(Sizes[i].rooms) + "x" + std::to_string(Sizes[i].days);
         sizeNames.push_back(name);
-        benchmark::RegisterBenchmark(("BM_RebuildRows/" + name).c_str(), BM_RebuildRows, i)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RebuildRows/" + name).c_str(), BM_RebuildRows, i, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_RebuildRows/" + name + "_shown").c_str(), BM_RebuildRows, i, true)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("BM_BareScanRows/" + name).c_str(), BM_BareScanRows, i)->Unit(benchmark::kMillisecond);
     }
     bool mysql = !mysqlParts().isEmpty();
@@ -433,12 +477,16 @@ int main(int argc, char **argv)
     for (const char *name : {"BM_Rebuild/vertical", "BM_Rebuild/horizontal", "BM_Rebuild/vertical_shown"})
         reporter.printRatio(name, "BM_BareScan");
     reporter.printRatio("BM_RebuildSpan/far_departure", "BM_RebuildSpan/plain");
-    // Per size: the rebuild against the bare scan, and the cost per row.
+    // Per size: the rebuild, without and with the view, against the bare
+    // scan, and the cost per row.
     double firstCost = 0;
     double lastCost = 0;
     for (int i = 0; i < int(sizeNames.size()); ++i) {
         const std::string rebuild = "BM_RebuildRows/" + sizeNames[i];
-        if (reporter.printRatio(rebuild, "BM_BareScanRows/" + sizeNames[i]) <= 0)
+        const std::string bare = "BM_BareScanRows/" + sizeNames[i];
+        const double ratio = reporter.printRatio(rebuild, bare);
+        reporter.printRatio(rebuild + "_shown", bare);
+        if (ratio <= 0)
             continue;
         int rows = 0;
         sizeFile(i, &rows);

@@ -4,7 +4,9 @@
 # port and the administrator's account from DIR/port and DIR/admin.
 set -euo pipefail
 cmd=$1
-dir=$2
+# Absolute: the server resolves a relative data folder against its own base
+# folder, not the caller's working folder.
+dir=$(realpath -m -- "$2")
 case "$cmd" in
 start)
   if [ -f "$dir/mysqld.pid" ] && kill -0 "$(cat "$dir/mysqld.pid")" 2>/dev/null; then

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <thread>
+
 namespace {
 
 // Drops trailing blanks and the blank lines, as a PDF's text gives them back.
@@ -262,19 +264,32 @@ TEST_F(PrintToPdf, PdfFlagChoosesThePdfPrinter)
 
 class PrintOnSystem : public TempDirTest {};
 
+// A machine without printers, also where a CUPS scheduler runs: CUPS_SERVER
+// names a socket that does not exist. libcups reads CUPS_SERVER once per
+// thread and keeps it, so the look-ups run on a thread of their own, which
+// reads it afresh; the variable is put back afterwards.
 TEST_F(PrintOnSystem, NoPrinterAtAllGivesAClearMessage)
 {
-    if (!QPrinterInfo::availablePrinterNames().isEmpty())
-        GTEST_SKIP() << "this machine has printers";
-    for (const char *language : {"Greek", "English"}) {
-        Globals::Language = QLatin1String(language);
-        try {
-            Globals::PrintLines(false, QStringLiteral("Tersolins"), false, {QStringLiteral("x")});
-            ADD_FAILURE() << "printed without a printer";
-        } catch (const AppError &e) {
-            EXPECT_EQ(e.message(), Globals::IsGreek() ? QStringLiteral("Δεν είναι εγκατεστημένος κανένας εκτυπωτής!") : QStringLiteral("No printer is installed!"));
+    const bool wasSet = qEnvironmentVariableIsSet("CUPS_SERVER");
+    const QByteArray old = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QFile::encodeName(path(QStringLiteral("no-scheduler/cups.sock"))));
+    std::thread([] {
+        ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty());
+        EXPECT_TRUE(QPrinterInfo::defaultPrinterName().isEmpty());
+        for (const char *language : {"Greek", "English"}) {
+            Globals::Language = QLatin1String(language);
+            try {
+                Globals::PrintLines(false, QStringLiteral("Tersolins"), false, {QStringLiteral("x")});
+                ADD_FAILURE() << "printed without a printer";
+            } catch (const AppError &e) {
+                EXPECT_EQ(e.message(), Globals::IsGreek() ? QStringLiteral("Δεν είναι εγκατεστημένος κανένας εκτυπωτής!") : QStringLiteral("No printer is installed!"));
+            }
         }
-    }
+    }).join();
+    if (wasSet)
+        qputenv("CUPS_SERVER", old);
+    else
+        qunsetenv("CUPS_SERVER");
 }
 
 // A print queue works on its own time: waits up to half a minute for its file.
