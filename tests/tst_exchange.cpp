@@ -253,20 +253,29 @@ TEST_P(Exchange, BrokenFileChangesNoTable)
     struct Case {
         const char *why;
         const char *file;
-        QByteArray line;   // added to the file; empty: the file is removed
+        QByteArray line;      // added to the file; empty: the file is removed
+        const char *reason;   // said in brackets after the message
+        // Where the reason is the database's own words: a part of them, on MySQL where it differs.
+        bool engineWords = false;
+        const char *mysqlReason = nullptr;
     };
     const Case cases[] = {
-        {"bad date", "Rooms.txt", "300,2,2,32/6/24,13/6/24,FALSE,FALSE\r\n"},
-        {"date of another format", "Archive.txt", "101,6,2024-06-01\r\n"},
-        {"bad number", "Tersolins.txt", "101,x,10/6/24,note\r\n"},
-        {"number over 32 bits", "Archive.txt", "101,99999999999,10/6/24\r\n"},
-        {"note missing", "Tersolins.txt", "101,1,10/6/24\r\n"},
-        {"flag missing", "Rooms.txt", "300,2,2,8/6/24,13/6/24,FALSE\r\n"},
-        {"line of blanks", "Departures.txt", "   \r\n"},
-        {"not UTF-8", "Tersolins.txt", "101,1,10/6/24,\xff\xfe\r\n"},
-        {"file missing", "Departures.txt", ""},
-        {"room twice", "Rooms.txt", "101,2,2,8/6/24,13/6/24,FALSE,FALSE\r\n"},
-        {"statement fails in the last table", "Archive.txt", "boom,6,10/6/24\r\n"},
+        {"bad date", "Rooms.txt", "300,2,2,32/6/24,13/6/24,FALSE,FALSE\r\n",
+         "Rooms.txt, γραμμή 4, arrival: το \"32/6/24\" δεν είναι ημερομηνία στη σύντομη μορφή ημερομηνίας του συστήματος"},
+        {"date of another format", "Archive.txt", "101,6,2024-06-01\r\n",
+         "Archive.txt, γραμμή 4, cleaning_date: το \"2024-06-01\" δεν είναι ημερομηνία στη σύντομη μορφή ημερομηνίας "
+         "του συστήματος"},
+        {"bad number", "Tersolins.txt", "101,x,10/6/24,note\r\n",
+         "Tersolins.txt, γραμμή 6, cleaning_action: το \"x\" δεν είναι ακέραιος αριθμός"},
+        {"number over 32 bits", "Archive.txt", "101,99999999999,10/6/24\r\n",
+         "Archive.txt, γραμμή 4, cleaning_action: το \"99999999999\" δεν είναι ακέραιος αριθμός"},
+        {"note missing", "Tersolins.txt", "101,1,10/6/24\r\n", "Tersolins.txt, γραμμή 6, η γραμμή έχει λιγότερα από 4 πεδία"},
+        {"flag missing", "Rooms.txt", "300,2,2,8/6/24,13/6/24,FALSE\r\n", "Rooms.txt, γραμμή 4, η γραμμή έχει λιγότερα από 7 πεδία"},
+        {"line of blanks", "Departures.txt", "   \r\n", "Departures.txt, γραμμή 3, η γραμμή έχει λιγότερα από 2 πεδία"},
+        {"not UTF-8", "Tersolins.txt", "101,1,10/6/24,\xff\xfe\r\n", "Tersolins.txt: δεν είναι κείμενο UTF-8"},
+        {"file missing", "Departures.txt", "", "Departures.txt: No such file or directory"},
+        {"room twice", "Rooms.txt", "101,2,2,8/6/24,13/6/24,FALSE,FALSE\r\n", "rooms.room_number", true, "Duplicate entry '101'"},
+        {"statement fails in the last table", "Archive.txt", "boom,6,10/6/24\r\n", "planned failure", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -278,7 +287,15 @@ TEST_P(Exchange, BrokenFileChangesNoTable)
         prompter.messages.clear();
         prompter.progressLog.clear();
         importFiles();
-        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή!")});
+        ASSERT_EQ(prompter.messages.size(), 1);
+        const QString message = prompter.messages.first();
+        const QString reason = QString::fromUtf8(engine() == DbEngine::MySQL && c.mysqlReason ? c.mysqlReason : c.reason);
+        if (c.engineWords)
+            EXPECT_TRUE(message.startsWith(QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( ")) && message.contains(reason)
+                        && message.endsWith(QStringLiteral(" )")))
+                << message.toStdString();
+        else
+            EXPECT_EQ(message, QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( %1 )").arg(reason));
         EXPECT_TRUE(prompter.errors.isEmpty());
         // A file that cannot be opened stops the import before its progress begins; a bad line ends it.
         EXPECT_TRUE(prompter.progressLog.isEmpty() || prompter.progressLog.last() == QLatin1String("end"));
@@ -353,7 +370,9 @@ TEST_P(Exchange, TheProgressRunsWhileTheFilesAreRead)
 
     importFiles();
     EXPECT_EQ(prompter.progressLog, (QStringList{"Εισαγωγή αρχείου|4004", "1001", "2001", "end"}));
-    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή!")});
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( Archive.txt, γραμμή 2001, cleaning_date: "
+                                                            "το \"31/6/24\" δεν είναι ημερομηνία στη σύντομη μορφή "
+                                                            "ημερομηνίας του συστήματος )")});
     EXPECT_EQ(dumpAll(), before);
 }
 
@@ -477,10 +496,24 @@ TEST_P(Exchange, EnglishTexts)
     EXPECT_EQ(prompter.questions, QStringList{"*** WARNING *** WARNING *** WARNING ***|Current file will be deleted\nContinue?"});
     QFile::remove("Archive.txt");
     importFiles(true, "mnImportFile1");
-    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported!"));
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported! ( Archive.txt: No such file or directory )"));
+    writeFile("Archive.txt", "101,x,10/6/24\r\n");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported! ( Archive.txt, line 1, cleaning_action: "
+                                                       "\"x\" is not a whole number )"));
+    writeFile("Archive.txt", "101,1,1-6-24\r\n101,1\r\n");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported! ( Archive.txt, line 1, cleaning_date: "
+                                                       "\"1-6-24\" is not a date in the system's short date format )"));
+    writeFile("Archive.txt", "101,1\r\n");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported! ( Archive.txt, line 1, the line has fewer than 3 fields )"));
+    writeFile("Archive.txt", "101,1,\xff\r\n");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported! ( Archive.txt: not UTF-8 text )"));
     win->actionNamed("mnExport1")->trigger();
     importFiles(true, "mnImportFile1");
-    EXPECT_EQ(prompter.messages.mid(2), (QStringList{"File exported", "File imported!"}));
+    EXPECT_EQ(prompter.messages.mid(6), (QStringList{"File exported", "File imported!"}));
 }
 
 INSTANTIATE_ENGINES(Exchange);
