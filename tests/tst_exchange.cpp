@@ -12,9 +12,11 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -517,6 +519,120 @@ TEST_P(Exchange, EnglishTexts)
 }
 
 INSTANTIATE_ENGINES(Exchange);
+
+// The import on MySQL while another desk holds, in its open transaction, the
+// place where the import's rows go: it read the empty history with a locking
+// read. The import's emptying passes; its inserts wait until the server gives
+// them up, and that is said as for every other write: another desk is
+// changing these rows and nothing was written.
+class ExchangeLocks : public Exchange {
+protected:
+    void SetUp() override
+    {
+        // The program's statements give a lock up after two seconds.
+        Database::setMySqlTimeout(4);
+        Exchange::SetUp();
+    }
+    void TearDown() override
+    {
+        desk.close();
+        Exchange::TearDown();
+        Database::setMySqlTimeout(20);
+    }
+    // The files exported, then the history emptied, and the other desk holding it.
+    void startWithTheHistoryHeld()
+    {
+        seed();
+        startProgram();
+        exportFiles();
+        prompter.messages.clear();
+        // Emptied as a new table: rows deleted but not yet purged would be locked as well.
+        db().emptyTable("archive");
+        TestMariaDb::open(desk, mysqlDbName);
+        desk.transaction();
+        desk.exec(QStringLiteral("SELECT * FROM archive FOR UPDATE"));
+    }
+
+    Database desk{QStringLiteral("test-desk")};
+};
+
+TEST_P(ExchangeLocks, AnImportThatWaitsForAnotherDeskSaysSoAndWritesNothing)
+{
+    startWithTheHistoryHeld();
+    bookRoom("999", today, today + 1);
+    const QStringList before = dumpAll();
+
+    const struct {
+        const char *language;
+        const char *item;
+        const char *message;
+    } cases[] = {
+        {"Greek", "mnImportFile",
+         "ΔΕΝ έγινε η εισαγωγή! ( Άλλη θέση εργασίας αλλάζει αυτή τη στιγμή αυτές τις εγγραφές· δεν γράφτηκε τίποτα. "
+         "Δοκιμάστε ξανά σε λίγο. )"},
+        {"English", "mnImportFile1",
+         "File was NOT imported! ( Another desk is changing these rows; nothing was written. Try again in a moment. )"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Globals::Language = QLatin1String(c.language);
+        prompter.messages.clear();
+        importFiles(true, c.item);
+        EXPECT_EQ(prompter.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+        EXPECT_EQ(dumpAll(), before);
+        EXPECT_EQ(win->rooms().findRoom("999"), 0);   // the room table was not reloaded
+    }
+
+    // Once the other desk is done, the same files import.
+    desk.rollback();
+    prompter.messages.clear();
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File imported!")});
+    EXPECT_EQ(win->rooms().findRoom("999"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive").toInt(), 3);
+}
+
+// The connection is ended while an insert of the import waits for the other
+// desk: the import says that the connection went and nothing was written, as
+// every change in a transaction does, and the next import opens it again.
+TEST_P(ExchangeLocks, AnImportThatLosesItsConnectionSaysSoAndTheNextOneWorks)
+{
+    startWithTheHistoryHeld();
+    const QStringList before = dumpAll();
+    QSqlQuery id = win->UniConn().exec(QStringLiteral("SELECT CONNECTION_ID()"));
+    ASSERT_TRUE(id.next());
+    const qlonglong program = id.value(0).toLongLong();
+    // An administrator ends the program's connection while its insert waits.
+    std::thread admin([&] {
+        Database watch(QStringLiteral("test-watch"));
+        TestMariaDb::open(watch, mysqlDbName);
+        for (int i = 0; i < 1000; ++i) {
+            QSqlQuery q = watch.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                    "WHERE ID = :id AND INFO LIKE 'INSERT INTO archive%'"),
+                                     {{"id", program}});
+            if (q.next() && q.value(0).toInt() > 0) {
+                watch.executeRaw(QStringLiteral("KILL CONNECTION ") + QString::number(program));
+                return;
+            }
+            QThread::msleep(5);
+        }
+    });
+    importFiles();
+    admin.join();
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( Η σύνδεση με τη βάση δεδομένων χάθηκε· η αλλαγή δεν γράφτηκε. )")});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    desk.rollback();
+    EXPECT_EQ(dumpAll(), before);
+
+    prompter.messages.clear();
+    importFiles();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εισαγωγή!")});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive").toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExchangeLocks, ::testing::Values(DbEngine::MySQL), engineName);
 
 // The reading rules of a line and of a file, without a database.
 TEST(ExchangeFormat, LinesAndFieldsAreReadAsWritten)
