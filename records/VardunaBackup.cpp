@@ -15,13 +15,6 @@ bool isSqlite()
     return Globals::Engine == QLatin1String("SQLite");
 }
 
-// A backup file that is there and cannot be read is named with the system's reason.
-QString failedMessage(bool greek, const QString &file, const QString &unreadable)
-{
-    return unreadable.isEmpty() ? BackupRestore::restoreTexts(greek).failed
-                                : BackupRestore::unreadableMessage(greek, file, unreadable);
-}
-
 }
 
 void TfrmCleaning::mnBackupClick(QAction *)
@@ -37,13 +30,14 @@ void TfrmCleaning::mnBackupClick(QAction *)
             Prompts::get().showMessage(BackupRestore::sameFileMessage(Globals::IsGreek()));
             return;
         }
-        const bool copied = BackupRestore::backupSqlite(UniConn(), backup);
-        Prompts::get().showMessage(copied ? texts.finished : texts.failed);
+        QString why;
+        const bool copied = BackupRestore::backupSqlite(UniConn(), backup, &why);
+        Prompts::get().showMessage(copied ? texts.finished : BackupRestore::backupFailedMessage(Globals::IsGreek(), why));
         return;
     }
     MySqlDump dump(Globals::DbServer, Globals::DbUserName, Globals::DbPassword, Globals::DbName);
     if (!dump.run(BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::DumpFileName))))
-        Prompts::get().showMessage(texts.failed);
+        Prompts::get().showMessage(BackupRestore::backupFailedMessage(Globals::IsGreek(), dump.errorText()));
 }
 
 void TfrmCleaning::mnRestoreClick(QAction *)
@@ -64,13 +58,13 @@ void TfrmCleaning::mnRestoreClick(QAction *)
             Prompts::get().showMessage(BackupRestore::sameFileMessage(greek));
             return;
         }
-        QString unreadable;
-        if (!BackupRestore::isSqliteBackup(backup, &unreadable)) {
-            Prompts::get().showMessage(failedMessage(greek, backup, unreadable));
+        QString why;
+        if (!BackupRestore::isSqliteBackup(backup, &why)) {
+            Prompts::get().showMessage(BackupRestore::restoreFailedMessage(greek, why));
             return;
         }
-        const bool copied = BackupRestore::restoreSqlite(UniConn(), backup);
-        Prompts::get().showMessage(copied ? texts.finished : texts.failed);
+        const bool copied = BackupRestore::restoreSqlite(UniConn(), backup, &why);
+        Prompts::get().showMessage(copied ? texts.finished : BackupRestore::restoreFailedMessage(greek, why));
     } else {
         if (!MySqlSetup::isValidName(Globals::DbName, false)) {
             Prompts::get().showMessage(MySqlSetup::invalidNameMessage(Globals::DbName, !greek));
@@ -78,9 +72,9 @@ void TfrmCleaning::mnRestoreClick(QAction *)
         }
         const QString dump = BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::DumpFileName));
         QString script;
-        QString unreadable;
-        if (!BackupRestore::readDump(dump, Globals::DbName, script, &unreadable)) {
-            Prompts::get().showMessage(failedMessage(greek, dump, unreadable));
+        QString why;
+        if (!BackupRestore::readDump(dump, Globals::DbName, script, &why)) {
+            Prompts::get().showMessage(BackupRestore::restoreFailedMessage(greek, why));
             return;
         }
         const BackupRestore::Connection params{Globals::Engine, Globals::DbServer, Globals::DbUserName,

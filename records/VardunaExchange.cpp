@@ -17,10 +17,15 @@ void TfrmCleaning::mnImportFileClick(QAction *)
         return;
     try {
         TableExchange::importFiles(UniConn(), Prompts::get().progress());
-    } catch (const AppError &) {
+    } catch (const DbOutcomeUnknownError &) {
+        // The connection went while the import was being committed: it may
+        // be stored. The window says so and reads the tables again once the
+        // connection is back.
+        throw;
+    } catch (const AppError &e) {
         // The files are read and checked before anything is emptied, and the
         // tables are replaced in one transaction: a failure leaves them as they were.
-        Prompts::get().showMessage(TableExchange::notImportedMessage());
+        Prompts::get().showMessage(TableExchange::notImportedMessage(e.message()));
         return;
     }
     Prompts::get().showMessage(TableExchange::importedMessage());

@@ -8,6 +8,8 @@
 #include "Globals.h"
 #include "MySqlDump.h"
 #include "PasswordProtect.h"
+#include "RowCursor.h"
+#include "SqliteCopy.h"
 #include "Tersolins.h"
 #include "Varduna.h"
 
@@ -241,22 +243,27 @@ TEST_P(Backup, AMissingOrBrokenBackupIsRefusedBeforeTheDatabaseIsTouched)
     const QByteArray databaseFile = readFile(QStringLiteral("tersolins.db"));
     const QStringList board = boardRooms();
 
+    // Only a file that is not there may be said to be missing.
+    const QString notABackup = QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" δεν είναι πλήρες αντίγραφο ασφαλείας "
+                                              "της βάσης δεδομένων του προγράμματος )")
+                                   .arg(backupFile());
     struct Case {
         const char *what;
         std::function<void()> make;
+        QString message;
     };
     const Case cases[] = {
-        {"missing", [&] { QFile::remove(backupFile()); }},
-        {"empty", [&] { writeBytes(backupFile(), QByteArray()); }},
-        {"cut short", [&] { writeBytes(backupFile(), whole.left(whole.size() / 2)); }},
-        {"not a backup", [&] { writeBytes(backupFile(), "this is no backup\n"); }},
+        {"missing", [&] { QFile::remove(backupFile()); }, QStringLiteral("Υπάρχει κάποιο λάθος! ( Ίσως το αρχείο δέν υπάρχει )")},
+        {"empty", [&] { writeBytes(backupFile(), QByteArray()); }, notABackup},
+        {"cut short", [&] { writeBytes(backupFile(), whole.left(whole.size() / 2)); }, notABackup},
+        {"not a backup", [&] { writeBytes(backupFile(), "this is no backup\n"); }, notABackup},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
         prompter.messages.clear();
         restore(true);
-        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Ίσως το αρχείο δέν υπάρχει )")});
+        EXPECT_EQ(prompter.messages, QStringList{c.message});
         EXPECT_TRUE(prompter.errors.isEmpty());
         EXPECT_EQ(contents(), changed);
         EXPECT_EQ(boardRooms(), board);
@@ -311,7 +318,9 @@ TEST_P(Backup, EnglishTexts)
     Globals::BackupFolder = path(QStringLiteral("no such folder"));
     prompter.messages.clear();
     win->actionNamed("mnBackup1")->trigger();
-    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Backup failed!")});
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Backup failed! ( No file can be written in the folder \"%1\": "
+                                                            "No such file or directory )")
+                                                 .arg(Globals::BackupFolder)});
 }
 
 TEST_P(Backup, AFailedBackupIsReportedAndKeepsTheEarlierOne)
@@ -323,10 +332,13 @@ TEST_P(Backup, AFailedBackupIsReportedAndKeepsTheEarlierOne)
     const QString emptyDir = path(QStringLiteral("no tools"));
     QDir().mkpath(emptyDir);
 
+    // The reason follows the failure text in brackets: the program's words, or
+    // the tool's own last line, of which a part is checked.
     struct Case {
         const char *what;
         std::function<void()> spoil;
         std::function<void()> mend;
+        QString reason;
     };
     QString saved;
     std::optional<PathOverride> noTools;
@@ -335,13 +347,15 @@ TEST_P(Backup, AFailedBackupIsReportedAndKeepsTheEarlierOne)
         // The file that is backed up has gone; the earlier backup must not go with it.
         cases.push_back({"no database file",
                          [&] { QFile::rename(path("tersolins.db"), path("away.db")); },
-                         [&] { QFile::rename(path("away.db"), path("tersolins.db")); }});
+                         [&] { QFile::rename(path("away.db"), path("tersolins.db")); },
+                         QStringLiteral("Το αρχείο της βάσης δεδομένων \"%1\" δεν υπάρχει").arg(path("tersolins.db"))});
     } else {
         cases.push_back({"wrong password", [&] { saved = Globals::DbPassword; Globals::DbPassword = "wrong"; },
-                         [&] { Globals::DbPassword = saved; }});
+                         [&] { Globals::DbPassword = saved; }, QStringLiteral("Access denied for user")});
         cases.push_back({"unknown database", [&] { saved = Globals::DbName; Globals::DbName = "no_such_database"; },
-                         [&] { Globals::DbName = saved; }});
-        cases.push_back({"tool not found", [&] { noTools.emplace(emptyDir.toLocal8Bit()); }, [&] { noTools.reset(); }});
+                         [&] { Globals::DbName = saved; }, QStringLiteral("Unknown database 'no_such_database'")});
+        cases.push_back({"tool not found", [&] { noTools.emplace(emptyDir.toLocal8Bit()); }, [&] { noTools.reset(); },
+                         QStringLiteral("Το πρόγραμμα \"mysqldump\" δεν μπορεί να ξεκινήσει: ")});
     }
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -349,7 +363,11 @@ TEST_P(Backup, AFailedBackupIsReportedAndKeepsTheEarlierOne)
         c.spoil();
         backup();
         c.mend();
-        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος!")});
+        ASSERT_EQ(prompter.messages.size(), 1);
+        const QString message = prompter.messages.first();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Υπάρχει κάποιο λάθος! ( ")) && message.contains(c.reason)
+                    && message.endsWith(QStringLiteral(" )")))
+            << message.toStdString();
         EXPECT_TRUE(prompter.errors.isEmpty());
         EXPECT_EQ(fileBytes(backupFile()), earlier);
         EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QFileInfo(backupFile()).fileName()});
@@ -469,7 +487,9 @@ TEST_P(MySqlBackup, ADumpOfAnotherDatabaseIsRefused)
     dump.replace("USE `" + mysqlDbName.toUtf8() + "`;", "USE `some_other`;");
     writeBytes(backupFile(), dump);
     restore(true);
-    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Ίσως το αρχείο δέν υπάρχει )")});
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" δεν είναι πλήρες "
+                                                            "αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος )")
+                                                 .arg(backupFile())});
     EXPECT_EQ(contents(), changed);
 }
 
@@ -771,7 +791,9 @@ TEST_P(SqliteBackup, ARestoreRefusesAFileThatIsNotThisProgramsDatabase)
         c.make();
         prompter.messages.clear();
         restore(true);
-        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Ίσως το αρχείο δέν υπάρχει )")});
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" δεν είναι πλήρες "
+                                                                "αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος )")
+                                                     .arg(backupFile())});
         EXPECT_EQ(contents(), changed);
         EXPECT_EQ(readFile("tersolins.db"), databaseFile);
     }
@@ -886,6 +908,100 @@ TEST_P(SqliteBackup, ABackupInWalModeRestoresWithoutTurningTheDatabaseToWal)
     EXPECT_FALSE(QFile::exists(path("tersolins.db-wal")));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"tersolins.db"});
     EXPECT_EQ(fileBytes(backupFile()), backupBytes);
+}
+
+// A backup folder on a disk that fills up half-way: the message gives the
+// system's reason, and nothing of the copy is left behind.
+TEST_P(SqliteBackup, ABackupIntoAFullFolderSaysWhyAndLeavesNothing)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a 2 MB tmpfs as a full disk needs root";
+    startSeeded();
+    // About 4 MB of actions.
+    db().execute("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 30000) "
+                 "INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
+                 "SELECT 'Α12', value, :a, printf('%.100d', value) FROM n",
+                 {{"a", ActionCode::Towels}});
+    const QString disk = path("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=2m", "tmpfs", disk}) != 0)
+        GTEST_SKIP() << "mount -t tmpfs failed";
+    struct Unmount {
+        QString dir;
+        ~Unmount() { QProcess::execute("umount", {dir}); }
+    } unmount{disk};
+    Globals::BackupFolder = disk;
+
+    const struct {
+        const char *language;
+        const char *item;
+        const char *message;
+    } cases[] = {
+        {"Greek", "mnBackup", "Υπάρχει κάποιο λάθος! ( No space left on device )"},
+        {"English", "mnBackup1", "Backup failed! ( No space left on device )"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Globals::Language = QLatin1String(c.language);
+        prompter.messages.clear();
+        win->actionNamed(c.item)->trigger();
+        EXPECT_EQ(prompter.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+        EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    }
+}
+
+// Another desk holds the database's write lock (an open write transaction)
+// for longer than the restore waits: the restore says that the database is
+// locked by another desk, never that the file may be missing, and the
+// database stays as it was. Once the lock is gone the same restore works.
+TEST_P(SqliteBackup, ARestoreHeldOffByAnotherDesksLockSaysSoAndChangesNothing)
+{
+    startSeeded();
+    const QString backedUp = contents();
+    backup();
+    changeData();
+    // The board shows the change, so that a board built while the lock is held only reads.
+    win->LoadRooms();
+    win->RefreshGrid();
+    const QString changed = contents();
+    Database desk(QStringLiteral("test-desk"));
+    openSqlite(desk);
+    desk.executeRaw(QStringLiteral("BEGIN IMMEDIATE"));
+    desk.execute("UPDATE rooms SET room_pax = 7 WHERE room_number = '999'");
+    // Waits that end within the test: the copy's, and the program's connection's own.
+    SqliteCopy::setLockWait(300);
+    struct LockWaitAgain {
+        ~LockWaitAgain() { SqliteCopy::setLockWait(20000); }
+    } lockWaitAgain;
+    sqlite3_busy_timeout(sqliteHandle(win->UniConn()), 50);
+
+    const struct {
+        const char *language;
+        const char *item;
+        const char *message;
+    } cases[] = {
+        {"Greek", "mnRestore",
+         "Υπάρχει κάποιο λάθος! ( Η βάση δεδομένων είναι κλειδωμένη από άλλη θέση εργασίας· δοκιμάστε ξανά σε λίγο )"},
+        {"English", "mnRestore1", "There is an error! ( The database is locked by another desk; try again in a moment )"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Globals::Language = QLatin1String(c.language);
+        prompter.messages.clear();
+        prompter.yesNoAnswers.push_back(true);
+        win->actionNamed(c.item)->trigger();
+        EXPECT_EQ(prompter.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+        EXPECT_EQ(boardRooms(), (QStringList{"999", "Α12"}));
+    }
+    desk.rollback();
+    EXPECT_EQ(contents(), changed);
+
+    prompter.messages.clear();
+    restore(true);
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Restore finished!")});
+    EXPECT_EQ(contents(), backedUp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SqliteBackup, ::testing::Values(DbEngine::SQLite), engineName);
@@ -1028,6 +1144,7 @@ TEST_F(BackupFiles, AToolThatWritesNoWholeDumpFails)
         writeFile("bin/output", output);
         MySqlDump dump("127.0.0.1", "clerk", "secret", "tersolins");
         EXPECT_FALSE(dump.run(path("tersolins.sql")));
+        EXPECT_EQ(dump.errorText(), QStringLiteral("The program \"mysqldump\" did not write a whole dump"));
         EXPECT_EQ(readFile("bin/mode").trimmed(), QByteArray("600"));
         EXPECT_EQ(QString::fromUtf8(readFile("bin/folder").trimmed()), "700 " + path("config/tersolins"));
         EXPECT_EQ(readFile("tersolins.sql"), QByteArray("earlier\n-- Dump completed on 2024-03-04\n"));

@@ -12,9 +12,11 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -265,20 +267,29 @@ TEST_P(Exchange, BrokenFileChangesNoTable)
     struct Case {
         const char *why;
         const char *file;
-        QByteArray line;   // added to the file; empty: the file is removed
+        QByteArray line;      // added to the file; empty: the file is removed
+        const char *reason;   // said in brackets after the message
+        // Where the reason is the database's own words: a part of them, on MySQL where it differs.
+        bool engineWords = false;
+        const char *mysqlReason = nullptr;
     };
     const Case cases[] = {
-        {"bad date", "Rooms.txt", "300,2,2,32/6/24,13/6/24,FALSE,FALSE\r\n"},
-        {"date of another format", "Archive.txt", "101,6,2024-06-01\r\n"},
-        {"bad number", "Tersolins.txt", "101,x,10/6/24,note\r\n"},
-        {"number over 32 bits", "Archive.txt", "101,99999999999,10/6/24\r\n"},
-        {"note missing", "Tersolins.txt", "101,1,10/6/24\r\n"},
-        {"flag missing", "Rooms.txt", "300,2,2,8/6/24,13/6/24,FALSE\r\n"},
-        {"line of blanks", "Departures.txt", "   \r\n"},
-        {"not UTF-8", "Tersolins.txt", "101,1,10/6/24,\xff\xfe\r\n"},
-        {"file missing", "Departures.txt", ""},
-        {"room twice", "Rooms.txt", "101,2,2,8/6/24,13/6/24,FALSE,FALSE\r\n"},
-        {"statement fails in the last table", "Archive.txt", "boom,6,10/6/24\r\n"},
+        {"bad date", "Rooms.txt", "300,2,2,32/6/24,13/6/24,FALSE,FALSE\r\n",
+         "Rooms.txt, γραμμή 4, arrival: το \"32/6/24\" δεν είναι ημερομηνία στη σύντομη μορφή ημερομηνίας του συστήματος"},
+        {"date of another format", "Archive.txt", "101,6,2024-06-01\r\n",
+         "Archive.txt, γραμμή 4, cleaning_date: το \"2024-06-01\" δεν είναι ημερομηνία στη σύντομη μορφή ημερομηνίας "
+         "του συστήματος"},
+        {"bad number", "Tersolins.txt", "101,x,10/6/24,note\r\n",
+         "Tersolins.txt, γραμμή 6, cleaning_action: το \"x\" δεν είναι ακέραιος αριθμός"},
+        {"number over 32 bits", "Archive.txt", "101,99999999999,10/6/24\r\n",
+         "Archive.txt, γραμμή 4, cleaning_action: το \"99999999999\" δεν είναι ακέραιος αριθμός"},
+        {"note missing", "Tersolins.txt", "101,1,10/6/24\r\n", "Tersolins.txt, γραμμή 6, η γραμμή έχει λιγότερα από 4 πεδία"},
+        {"flag missing", "Rooms.txt", "300,2,2,8/6/24,13/6/24,FALSE\r\n", "Rooms.txt, γραμμή 4, η γραμμή έχει λιγότερα από 7 πεδία"},
+        {"line of blanks", "Departures.txt", "   \r\n", "Departures.txt, γραμμή 3, η γραμμή έχει λιγότερα από 2 πεδία"},
+        {"not UTF-8", "Tersolins.txt", "101,1,10/6/24,\xff\xfe\r\n", "Tersolins.txt: δεν είναι κείμενο UTF-8"},
+        {"file missing", "Departures.txt", "", "Departures.txt: No such file or directory"},
+        {"room twice", "Rooms.txt", "101,2,2,8/6/24,13/6/24,FALSE,FALSE\r\n", "rooms.room_number", true, "Duplicate entry '101'"},
+        {"statement fails in the last table", "Archive.txt", "boom,6,10/6/24\r\n", "planned failure", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
@@ -290,7 +301,15 @@ TEST_P(Exchange, BrokenFileChangesNoTable)
         prompter.messages.clear();
         prompter.progressLog.clear();
         importFiles();
-        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή!")});
+        ASSERT_EQ(prompter.messages.size(), 1);
+        const QString message = prompter.messages.first();
+        const QString reason = QString::fromUtf8(engine() == DbEngine::MySQL && c.mysqlReason ? c.mysqlReason : c.reason);
+        if (c.engineWords)
+            EXPECT_TRUE(message.startsWith(QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( ")) && message.contains(reason)
+                        && message.endsWith(QStringLiteral(" )")))
+                << message.toStdString();
+        else
+            EXPECT_EQ(message, QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( %1 )").arg(reason));
         EXPECT_TRUE(prompter.errors.isEmpty());
         // A file that cannot be opened stops the import before its progress begins; a bad line ends it.
         EXPECT_TRUE(prompter.progressLog.isEmpty() || prompter.progressLog.last() == QLatin1String("end"));
@@ -365,7 +384,9 @@ TEST_P(Exchange, TheProgressRunsWhileTheFilesAreRead)
 
     importFiles();
     EXPECT_EQ(prompter.progressLog, (QStringList{"Εισαγωγή αρχείου|4004", "1001", "2001", "end"}));
-    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή!")});
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( Archive.txt, γραμμή 2001, cleaning_date: "
+                                                            "το \"31/6/24\" δεν είναι ημερομηνία στη σύντομη μορφή "
+                                                            "ημερομηνίας του συστήματος )")});
     EXPECT_EQ(dumpAll(), before);
 }
 
@@ -533,13 +554,141 @@ TEST_P(Exchange, EnglishTexts)
     EXPECT_EQ(prompter.questions, QStringList{"*** WARNING *** WARNING *** WARNING ***|Current file will be deleted\nContinue?"});
     QFile::remove("Archive.txt");
     importFiles(true, "mnImportFile1");
-    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported!"));
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported! ( Archive.txt: No such file or directory )"));
+    writeFile("Archive.txt", "101,x,10/6/24\r\n");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported! ( Archive.txt, line 1, cleaning_action: "
+                                                       "\"x\" is not a whole number )"));
+    writeFile("Archive.txt", "101,1,1-6-24\r\n101,1\r\n");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported! ( Archive.txt, line 1, cleaning_date: "
+                                                       "\"1-6-24\" is not a date in the system's short date format )"));
+    writeFile("Archive.txt", "101,1\r\n");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported! ( Archive.txt, line 1, the line has fewer than 3 fields )"));
+    writeFile("Archive.txt", "101,1,\xff\r\n");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages.last(), QStringLiteral("File was NOT imported! ( Archive.txt: not UTF-8 text )"));
     win->actionNamed("mnExport1")->trigger();
     importFiles(true, "mnImportFile1");
-    EXPECT_EQ(prompter.messages.mid(2), (QStringList{"File exported", "File imported!"}));
+    EXPECT_EQ(prompter.messages.mid(6), (QStringList{"File exported", "File imported!"}));
 }
 
 INSTANTIATE_ENGINES(Exchange);
+
+// The import on MySQL while another desk holds, in its open transaction, the
+// place where the import's rows go: it read the empty history with a locking
+// read. The import's emptying passes; its inserts wait until the server gives
+// them up, and that is said as for every other write: another desk is
+// changing these rows and nothing was written.
+class ExchangeLocks : public Exchange {
+protected:
+    void SetUp() override
+    {
+        // The program's statements give a lock up after two seconds.
+        Database::setMySqlTimeout(4);
+        Exchange::SetUp();
+    }
+    void TearDown() override
+    {
+        desk.close();
+        Exchange::TearDown();
+        Database::setMySqlTimeout(20);
+    }
+    // The files exported, then the history emptied, and the other desk holding it.
+    void startWithTheHistoryHeld()
+    {
+        seed();
+        startProgram();
+        exportFiles();
+        prompter.messages.clear();
+        // Emptied as a new table: rows deleted but not yet purged would be locked as well.
+        db().emptyTable("archive");
+        TestMariaDb::open(desk, mysqlDbName);
+        desk.transaction();
+        desk.exec(QStringLiteral("SELECT * FROM archive FOR UPDATE"));
+    }
+
+    Database desk{QStringLiteral("test-desk")};
+};
+
+TEST_P(ExchangeLocks, AnImportThatWaitsForAnotherDeskSaysSoAndWritesNothing)
+{
+    startWithTheHistoryHeld();
+    bookRoom("999", today, today + 1);
+    const QStringList before = dumpAll();
+
+    const struct {
+        const char *language;
+        const char *item;
+        const char *message;
+    } cases[] = {
+        {"Greek", "mnImportFile",
+         "ΔΕΝ έγινε η εισαγωγή! ( Άλλη θέση εργασίας αλλάζει αυτή τη στιγμή αυτές τις εγγραφές· δεν γράφτηκε τίποτα. "
+         "Δοκιμάστε ξανά σε λίγο. )"},
+        {"English", "mnImportFile1",
+         "File was NOT imported! ( Another desk is changing these rows; nothing was written. Try again in a moment. )"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Globals::Language = QLatin1String(c.language);
+        prompter.messages.clear();
+        importFiles(true, c.item);
+        EXPECT_EQ(prompter.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+        EXPECT_EQ(dumpAll(), before);
+        EXPECT_EQ(win->rooms().findRoom("999"), 0);   // the room table was not reloaded
+    }
+
+    // Once the other desk is done, the same files import.
+    desk.rollback();
+    prompter.messages.clear();
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File imported!")});
+    EXPECT_EQ(win->rooms().findRoom("999"), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive").toInt(), 3);
+}
+
+// The connection is ended while an insert of the import waits for the other
+// desk: the import says that the connection went and nothing was written, as
+// every change in a transaction does, and the next import opens it again.
+TEST_P(ExchangeLocks, AnImportThatLosesItsConnectionSaysSoAndTheNextOneWorks)
+{
+    startWithTheHistoryHeld();
+    const QStringList before = dumpAll();
+    QSqlQuery id = win->UniConn().exec(QStringLiteral("SELECT CONNECTION_ID()"));
+    ASSERT_TRUE(id.next());
+    const qlonglong program = id.value(0).toLongLong();
+    // An administrator ends the program's connection while its insert waits.
+    std::thread admin([&] {
+        Database watch(QStringLiteral("test-watch"));
+        TestMariaDb::open(watch, mysqlDbName);
+        for (int i = 0; i < 1000; ++i) {
+            QSqlQuery q = watch.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                    "WHERE ID = :id AND INFO LIKE 'INSERT INTO archive%'"),
+                                     {{"id", program}});
+            if (q.next() && q.value(0).toInt() > 0) {
+                watch.executeRaw(QStringLiteral("KILL CONNECTION ") + QString::number(program));
+                return;
+            }
+            QThread::msleep(5);
+        }
+    });
+    importFiles();
+    admin.join();
+    EXPECT_EQ(prompter.messages,
+              QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( Η σύνδεση με τη βάση δεδομένων χάθηκε· η αλλαγή δεν γράφτηκε. )")});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    desk.rollback();
+    EXPECT_EQ(dumpAll(), before);
+
+    prompter.messages.clear();
+    importFiles();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εισαγωγή!")});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive").toInt(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExchangeLocks, ::testing::Values(DbEngine::MySQL), engineName);
 
 // The reading rules of a line and of a file, without a database.
 TEST(ExchangeFormat, LinesAndFieldsAreReadAsWritten)

@@ -95,15 +95,26 @@ bool isWalFile(const QString &file)
     return header.size() == HeaderLength && header[18] == 2 && header[19] == 2;
 }
 
-// A file that is there and cannot be opened: the system's reason goes to unreadable.
-void noteUnreadable(const QString &file, const QFile &in, QString *unreadable)
+// A failure and its reason: the reason goes to why, the result is false.
+bool fail(QString *why, const QString &reason)
 {
-    if (!unreadable)
-        return;
+    if (why)
+        *why = reason;
+    return false;
+}
+
+// A backup file that cannot be opened: the system's reason, unless the file is
+// not there, which is said by leaving why empty.
+bool failUnreadable(const QString &file, const QFile &in, QString *why)
+{
     std::error_code error;
     const bool missing = !std::filesystem::exists(QFileInfo(file).filesystemAbsoluteFilePath(), error) && !error;
-    if (!missing)
-        *unreadable = in.errorString();
+    return missing ? fail(why, QString()) : fail(why, unreadableReason(Globals::IsGreek(), file, in.errorString()));
+}
+
+bool failNotABackup(const QString &file, QString *why)
+{
+    return fail(why, notABackupReason(Globals::IsGreek(), file));
 }
 
 }
@@ -121,52 +132,57 @@ void Connection::open(Database &conn) const
     conn.open(engine, server, user, password, database);
 }
 
-bool isSqliteBackup(const QString &file, QString *unreadable)
+bool isSqliteBackup(const QString &file, QString *why)
 {
     {
         // The header first: SQLite would take an empty file for a new database,
         // and reads a cut-short one as far as it goes.
         QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) {
-            noteUnreadable(file, in, unreadable);
-            return false;
-        }
+        if (!in.open(QIODevice::ReadOnly))
+            return failUnreadable(file, in, why);
         const QByteArray header = in.read(HeaderLength);
+        if (in.error() != QFileDevice::NoError)
+            return fail(why, unreadableReason(Globals::IsGreek(), file, in.errorString()));
         if (header.size() != HeaderLength || !header.startsWith(SqliteHeader))
-            return false;
+            return failNotABackup(file, why);
         const qint64 pageSize = bigEndian(header, 16, 2) == 1 ? 65536 : bigEndian(header, 16, 2);
         const bool pageCountValid = bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
         const qint64 pages = bigEndian(header, 28, 4);
         if (pageSize < 512 || in.size() % pageSize != 0 || (pageCountValid && pages > 0 && in.size() != pages * pageSize))
-            return false;
+            return failNotABackup(file, why);
     }
     // Then SQLite itself, reading only, so that a damaged or cut-short copy is found.
     SqliteCopy::Handle check(file, SqliteCopy::Access::Untouched);
-    if (!SqliteCopy::isWhole(check.get()))
-        return false;
+    if (!check.get())
+        return fail(why, unreadableReason(Globals::IsGreek(), file, check.error()));
     // Another program's database would leave the board empty and the program failing.
     const QStringList tables = SqliteCopy::tables(check.get());
-    return std::all_of(std::begin(Tables), std::end(Tables), [&](const char *t) { return tables.contains(QLatin1String(t)); });
+    if (!SqliteCopy::isWhole(check.get())
+        || !std::all_of(std::begin(Tables), std::end(Tables), [&](const char *t) { return tables.contains(QLatin1String(t)); }))
+        return failNotABackup(file, why);
+    return true;
 }
 
-bool readDump(const QString &file, const QString &database, QString &script, QString *unreadable)
+bool readDump(const QString &file, const QString &database, QString &script, QString *why)
 {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        noteUnreadable(file, in, unreadable);
-        return false;
-    }
+    if (!in.open(QIODevice::ReadOnly))
+        return failUnreadable(file, in, why);
     const QByteArray text = in.readAll();
-    if (in.error() != QFileDevice::NoError || !MySqlDump::isComplete(text))
-        return false;
+    if (in.error() != QFileDevice::NoError)
+        return fail(why, unreadableReason(Globals::IsGreek(), file, in.errorString()));
+    if (!MySqlDump::isComplete(text))
+        return failNotABackup(file, why);
     script = QString::fromUtf8(text);
     // The dump selects its database itself: one of another name would leave this one empty.
     static const QRegularExpression useLine(QStringLiteral("^USE `([^`]*)`;\\s*$"), QRegularExpression::MultilineOption);
     for (auto it = useLine.globalMatch(script); it.hasNext();) {
         if (it.next().captured(1) != database)
-            return false;
+            return failNotABackup(file, why);
     }
-    return !stagedDump(script).isEmpty();
+    if (stagedDump(script).isEmpty())
+        return failNotABackup(file, why);
+    return true;
 }
 
 QString stagedDump(const QString &dumpScript)
@@ -241,32 +257,54 @@ bool isSameFile(const QString &a, const QString &b)
     return fa.fileName().compare(fb.fileName(), cs) == 0 && equivalent(fa.absolutePath(), fb.absolutePath());
 }
 
-bool backupSqlite(Database &conn, const QString &backupFile)
+bool backupSqlite(Database &conn, const QString &backupFile, QString *why)
 {
+    const bool greek = Globals::IsGreek();
     sqlite3 *live = sqliteHandle(conn);
+    if (!live)
+        return fail(why, notConnectedReason(Globals::IsGreek()));
     // A connection whose file has been moved or deleted beneath it holds no database that a start would find.
-    if (!live || !QFileInfo::exists(openDatabaseFile(conn)))
-        return false;
-    QTemporaryFile temp(TempName::pattern(QFileInfo(backupFile).absolutePath(), TempName::Backup));
+    const QString databaseFile = openDatabaseFile(conn);
+    if (!QFileInfo::exists(databaseFile))
+        return fail(why, databaseMissingReason(greek, databaseFile));
+    // A copy that fails on a full disk leaves the engine's journal of the
+    // temporary behind (for a rollback at the next open): it goes after the
+    // temporary itself.
+    struct JournalGone {
+        QString database;
+        ~JournalGone()
+        {
+            if (!database.isEmpty())
+                QFile::remove(database + QStringLiteral("-journal"));
+        }
+    } journal;
+    const QString folder = QFileInfo(backupFile).absolutePath();
+    QTemporaryFile temp(TempName::pattern(folder, TempName::Backup));
     if (!temp.open())
-        return false;
+        return fail(why, folderUnwritableReason(greek, folder, temp.errorString()));
+    journal.database = temp.fileName();
     // Readable by others as a copied file was, so that another desk's account can restore it.
     temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
                         | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     temp.close();
     {
         SqliteCopy::Handle copy(temp.fileName(), SqliteCopy::Access::ReadWrite);
-        QString why;
-        if (!copy.get() || !SqliteCopy::copy(live, copy.get(), why) || !SqliteCopy::isWhole(copy.get()))
-            return false;
+        if (!copy.get())
+            return fail(why, unwritableReason(greek, backupFile, copy.error()));
+        QString reason;
+        if (!SqliteCopy::copy(live, copy.get(), reason))
+            return fail(why, reason);
+        if (!SqliteCopy::isWhole(copy.get()))
+            return fail(why, copyNotWholeReason(greek));
     }
     // Replaces an earlier backup in one step, so that there is always a whole one.
     std::error_code error;
     std::filesystem::rename(QFileInfo(temp.fileName()).filesystemFilePath(), QFileInfo(backupFile).filesystemFilePath(),
                             error);
     if (error)
-        return false;
+        return fail(why, unwritableReason(greek, backupFile, qt_error_string(error.value())));
     temp.setAutoRemove(false);
+    journal.database.clear();
     return true;
 }
 
@@ -291,27 +329,37 @@ void removeLeftovers(const QString &backupFolder, const QString &databaseFile)
     }
 }
 
-bool restoreSqlite(Database &conn, const QString &backupFile)
+bool restoreSqlite(Database &conn, const QString &backupFile, QString *why)
 {
     // The engine locks and journals the open database while it copies into it,
     // which a copy of the file beneath the connections would not.
     sqlite3 *live = sqliteHandle(conn);
+    if (!live)
+        return fail(why, notConnectedReason(Globals::IsGreek()));
     SqliteCopy::Handle backup(backupFile, SqliteCopy::Access::Untouched);
-    if (!live || !backup.get())
-        return false;
-    QString why;
+    if (!backup.get()) {
+        if (!QFileInfo::exists(backupFile))
+            return fail(why, QString());
+        return fail(why, unreadableReason(Globals::IsGreek(), backupFile, backup.error()));
+    }
+    QString reason;
     // The copy takes the backup's journal mode with its first page: a backup in
     // WAL mode would switch the open database to WAL, which a database on a
     // network share must not use. Such a backup goes through a copy of its own
     // in the old mode first.
     if (!isWalFile(backupFile) || SqliteCopy::journalMode(live) == QLatin1String("wal"))
-        return SqliteCopy::copy(backup.get(), live, why);
+        return SqliteCopy::copy(backup.get(), live, reason) || fail(why, reason);
     QTemporaryDir staging;
     if (!staging.isValid())
-        return false;
+        return fail(why, staging.errorString());
     SqliteCopy::Handle rollbackMode(staging.filePath(QStringLiteral("restore.db")), SqliteCopy::Access::ReadWrite);
-    return rollbackMode.get() && SqliteCopy::copy(backup.get(), rollbackMode.get(), why)
-        && SqliteCopy::setJournalMode(rollbackMode.get(), "delete") && SqliteCopy::copy(rollbackMode.get(), live, why);
+    if (!rollbackMode.get())
+        return fail(why, rollbackMode.error());
+    if (!SqliteCopy::copy(backup.get(), rollbackMode.get(), reason))
+        return fail(why, reason);
+    if (!SqliteCopy::setJournalMode(rollbackMode.get(), "delete"))
+        return fail(why, SqliteCopy::lastError(rollbackMode.get()));
+    return SqliteCopy::copy(rollbackMode.get(), live, reason) || fail(why, reason);
 }
 
 void restoreMySql(Database &conn, const Connection &params, const QString &dumpScript)
@@ -380,11 +428,103 @@ QString stagingLeftMessage(bool greek)
     return QStringLiteral("The tables that the restore had loaded could not be removed: %1\nThe next restore removes them.");
 }
 
-QString unreadableMessage(bool greek, const QString &file, const QString &reason)
+QString backupFailedMessage(bool greek, const QString &reason)
+{
+    const QString failed = backupTexts(greek).failed;
+    return reason.isEmpty() ? failed : QStringLiteral("%1 ( %2 )").arg(failed, reason);
+}
+
+QString restoreFailedMessage(bool greek, const QString &reason)
+{
+    if (reason.isEmpty())
+        return restoreTexts(greek).failed;
+    if (greek)
+        return QStringLiteral("Υπάρχει κάποιο λάθος! ( %1 )").arg(reason);
+    return QStringLiteral("There is an error! ( %1 )").arg(reason);
+}
+
+QString unreadableReason(bool greek, const QString &file, const QString &reason)
 {
     if (greek)
-        return QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" δεν διαβάζεται: %2 )").arg(file, reason);
-    return QStringLiteral("There is an error! ( The file \"%1\" cannot be read: %2 )").arg(file, reason);
+        return QStringLiteral("Το αρχείο \"%1\" δεν διαβάζεται: %2").arg(file, reason);
+    return QStringLiteral("The file \"%1\" cannot be read: %2").arg(file, reason);
+}
+
+QString unwritableReason(bool greek, const QString &file, const QString &reason)
+{
+    if (greek)
+        return QStringLiteral("Το αρχείο \"%1\" δεν γράφεται: %2").arg(file, reason);
+    return QStringLiteral("The file \"%1\" cannot be written: %2").arg(file, reason);
+}
+
+QString folderUnwritableReason(bool greek, const QString &folder, const QString &reason)
+{
+    if (greek)
+        return QStringLiteral("Δεν γράφεται αρχείο στον φάκελο \"%1\": %2").arg(folder, reason);
+    return QStringLiteral("No file can be written in the folder \"%1\": %2").arg(folder, reason);
+}
+
+QString notABackupReason(bool greek, const QString &file)
+{
+    if (greek)
+        return QStringLiteral("Το αρχείο \"%1\" δεν είναι πλήρες αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος").arg(file);
+    return QStringLiteral("The file \"%1\" is not a whole backup of the program's database").arg(file);
+}
+
+QString databaseMissingReason(bool greek, const QString &file)
+{
+    if (greek)
+        return QStringLiteral("Το αρχείο της βάσης δεδομένων \"%1\" δεν υπάρχει").arg(file);
+    return QStringLiteral("The database file \"%1\" does not exist").arg(file);
+}
+
+QString copyNotWholeReason(bool greek)
+{
+    if (greek)
+        return QStringLiteral("Το αντίγραφο δεν πέρασε τον έλεγχο ακεραιότητας της βάσης δεδομένων");
+    return QStringLiteral("The copy did not pass the database's integrity check");
+}
+
+QString notConnectedReason(bool greek)
+{
+    if (greek)
+        return QStringLiteral("Η βάση δεδομένων δεν είναι συνδεδεμένη");
+    return QStringLiteral("The database is not connected");
+}
+
+QString lockedReason(bool greek)
+{
+    if (greek)
+        return QStringLiteral("Η βάση δεδομένων είναι κλειδωμένη από άλλη θέση εργασίας· δοκιμάστε ξανά σε λίγο");
+    return QStringLiteral("The database is locked by another desk; try again in a moment");
+}
+
+QString toolNotStartedReason(bool greek, const QString &program, const QString &reason)
+{
+    if (greek)
+        return QStringLiteral("Το πρόγραμμα \"%1\" δεν μπορεί να ξεκινήσει: %2").arg(program, reason);
+    return QStringLiteral("The program \"%1\" cannot be started: %2").arg(program, reason);
+}
+
+QString toolEndedReason(bool greek, const QString &program, int code)
+{
+    if (greek)
+        return QStringLiteral("Το πρόγραμμα \"%1\" τερμάτισε με κωδικό %2").arg(program).arg(code);
+    return QStringLiteral("The program \"%1\" ended with code %2").arg(program).arg(code);
+}
+
+QString noWholeDumpReason(bool greek, const QString &program)
+{
+    if (greek)
+        return QStringLiteral("Το πρόγραμμα \"%1\" δεν έγραψε ολόκληρο αντίγραφο").arg(program);
+    return QStringLiteral("The program \"%1\" did not write a whole dump").arg(program);
+}
+
+QString notPrivateReason(bool greek, const QString &folder)
+{
+    if (greek)
+        return QStringLiteral("Ο φάκελος \"%1\" δεν μπορεί να γίνει προσβάσιμος μόνο από τον χρήστη").arg(folder);
+    return QStringLiteral("The folder \"%1\" cannot be made private to the user").arg(folder);
 }
 
 QString sameFileMessage(bool greek)

@@ -27,9 +27,9 @@ bool isSameFile(const QString &a, const QString &b);
 
 // Takes an online copy of the open SQLite database into backupFile. The copy
 // goes into a temporary file beside it, which replaces backupFile only when
-// PRAGMA integrity_check finds it whole; otherwise an earlier backup stays and
-// the result is false.
-bool backupSqlite(Database &conn, const QString &backupFile);
+// PRAGMA integrity_check finds it whole; otherwise an earlier backup stays,
+// the result is false and why says why (a reason of the texts below).
+bool backupSqlite(Database &conn, const QString &backupFile, QString *why = nullptr);
 
 // Removes what a backup or export killed half-way left behind: the dump
 // tool's option files that no running program uses, and the program's
@@ -52,14 +52,15 @@ struct Connection {
 // True when the file can be read and is a whole, sound SQLite database that
 // holds the program's four tables: a restore refuses any other before it
 // touches the database. The file is read as it is: nothing is written beside
-// it. A file that is there but cannot be opened puts the system's reason into
-// unreadable.
-bool isSqliteBackup(const QString &file, QString *unreadable = nullptr);
+// it. For a file that is there, why gets the reason of a refusal (it cannot be
+// read, with the system's reason, or it is not a backup); for a file that is
+// not there it stays empty.
+bool isSqliteBackup(const QString &file, QString *why = nullptr);
 // Reads a whole dump of the database; false when it is missing, unreadable,
 // cut short, selects a database of another name, lacks one of the four tables
-// or holds statements that a dump of the program's tables does not. A file
-// that is there but cannot be opened puts the system's reason into unreadable.
-bool readDump(const QString &file, const QString &database, QString &script, QString *unreadable = nullptr);
+// or holds statements that a dump of the program's tables does not. why as
+// for isSqliteBackup.
+bool readDump(const QString &file, const QString &database, QString &script, QString *why = nullptr);
 
 // The dump's statements for the four tables turned to their staging tables
 // ("rooms" to "rooms_restore_new" and so on), without the statements that
@@ -71,8 +72,9 @@ QString stagedDump(const QString &dumpScript);
 // other desks see the old data or the restored data, never a mix, and a copy
 // that fails or is killed half-way leaves the database as it was. The open
 // database keeps its journal mode, and nothing is written beside the backup.
-// The result is the copy's.
-bool restoreSqlite(Database &conn, const QString &backupFile);
+// The result is the copy's; why gets the reason of a failure (empty only when
+// the backup file is not there).
+bool restoreSqlite(Database &conn, const QString &backupFile, QString *why = nullptr);
 // Loads the dump into staging tables on a connection of its own, then swaps
 // them in for the four tables in one RENAME TABLE and opens conn again. Until
 // the swap the tables in use are untouched: a statement that fails throws
@@ -94,8 +96,39 @@ BackupTexts backupTexts(bool greek);
 QString sameFileMessage(bool greek);
 // Added to a failed MySQL restore's error when its staging tables stay; %1 is why.
 QString stagingLeftMessage(bool greek);
-// A restore whose backup file is there but cannot be read: the file and the system's reason.
-QString unreadableMessage(bool greek, const QString &file, const QString &reason);
+
+// A failed backup or restore names its reason in brackets after the failure
+// text: "Backup failed! ( reason )", "There is an error! ( reason )". A restore
+// without a reason is one whose file is not there: it gets its own text,
+// "There is an error! ( Maybe file is not exist )".
+QString backupFailedMessage(bool greek, const QString &reason);
+QString restoreFailedMessage(bool greek, const QString &reason);
+
+// The reasons, in the current language where the program words them; the
+// system's and the engine's reasons are given as they give them.
+// The file is there but cannot be read, for the system's reason.
+QString unreadableReason(bool greek, const QString &file, const QString &reason);
+// The file cannot be written, for the system's reason.
+QString unwritableReason(bool greek, const QString &file, const QString &reason);
+// No file can be made in the folder (it is missing, full or not writable).
+QString folderUnwritableReason(bool greek, const QString &folder, const QString &reason);
+// The file is there but is no whole backup of this program's database.
+QString notABackupReason(bool greek, const QString &file);
+// The database that a backup copies has no file any more.
+QString databaseMissingReason(bool greek, const QString &file);
+// The copy that a backup made did not pass the engine's integrity check.
+QString copyNotWholeReason(bool greek);
+// The program has no open connection to the database.
+QString notConnectedReason(bool greek);
+// Another desk holds a lock on the database for longer than the copy waits.
+QString lockedReason(bool greek);
+// The dump tool: it cannot be started, it ended with an error code and no
+// reason of its own, it wrote no whole dump, its option file's folder cannot
+// be made private to the user.
+QString toolNotStartedReason(bool greek, const QString &program, const QString &reason);
+QString toolEndedReason(bool greek, const QString &program, int code);
+QString noWholeDumpReason(bool greek, const QString &program);
+QString notPrivateReason(bool greek, const QString &folder);
 
 struct RestoreTexts {
     QString noFolder;

@@ -1,5 +1,7 @@
 #include "MySqlDump.h"
+#include "BackupRestore.h"
 #include "Database.h"
+#include "Globals.h"
 #include "PasswordProtect.h"
 #include "StagedFile.h"
 
@@ -150,26 +152,28 @@ bool MySqlDump::run(const QString &dumpFile)
     m_error.clear();
     m_optionFile.clear();
     m_lastArguments.clear();
+    const bool greek = Globals::IsGreek();
 
     // The tool empties its result file before it connects: it must never be the earlier backup.
-    QTemporaryFile result(TempName::pattern(QFileInfo(dumpFile).absolutePath(), TempName::Dump));
+    const QString backupFolder = QFileInfo(dumpFile).absolutePath();
+    QTemporaryFile result(TempName::pattern(backupFolder, TempName::Dump));
     if (!result.open())
-        return fail(QStringLiteral("Cannot write in the backup folder: ") + result.errorString());
+        return fail(BackupRestore::folderUnwritableReason(greek, backupFolder, result.errorString()));
     result.close();
 
     // The folder is made for the user alone before the password goes into it.
     const QString folder = optionFolder();
     if (!makePrivate(folder))
-        return fail(QStringLiteral("The folder \"%1\" cannot be made private").arg(folder));
+        return fail(BackupRestore::notPrivateReason(greek, folder));
     QTemporaryFile options(TempName::pattern(folder, TempName::Options, optionFileExtra()) + QLatin1String(OptionFileSuffix));
     if (!options.open())
-        return fail(QStringLiteral("Cannot create the option file: ") + options.errorString());
+        return fail(BackupRestore::folderUnwritableReason(greek, folder, options.errorString()));
     options.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray optionText = optionFileText(m_password);
     const bool written = options.write(optionText) == optionText.size() && options.flush();
     options.close();
     if (!written)
-        return fail(QStringLiteral("Cannot write the option file: ") + options.errorString());
+        return fail(BackupRestore::unwritableReason(greek, options.fileName(), options.errorString()));
     m_optionFile = options.fileName();
     m_lastArguments = arguments(m_optionFile, result.fileName());
 
@@ -184,20 +188,19 @@ bool MySqlDump::run(const QString &dumpFile)
     options.remove();
 
     if (!started)
-        return fail(tool.errorString());
+        return fail(BackupRestore::toolNotStartedReason(greek, program(), tool.errorString()));
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        // The tool's own last word says why, as it wrote it.
         const QString reason = lastLine(tool.readAllStandardError());
-        return fail(reason.isEmpty() ? QStringLiteral("The dump tool ended with code %1").arg(tool.exitCode()) : reason);
+        return fail(reason.isEmpty() ? BackupRestore::toolEndedReason(greek, program(), tool.exitCode()) : reason);
     }
 
     QFile dump(result.fileName());
     if (!dump.open(QIODevice::ReadOnly))
-        return fail(dump.errorString());
+        return fail(BackupRestore::unreadableReason(greek, dump.fileName(), dump.errorString()));
     const qint64 size = dump.size();
-    if (size == 0)
-        return fail(QStringLiteral("The dump is empty"));
-    if (!dump.seek(qMax<qint64>(0, size - TailLength)) || !isComplete(dump.readAll()))
-        return fail(QStringLiteral("The dump is not complete"));
+    if (size == 0 || !dump.seek(qMax<qint64>(0, size - TailLength)) || !isComplete(dump.readAll()))
+        return fail(BackupRestore::noWholeDumpReason(greek, program()));
     dump.close();
 
     // Replaces an earlier backup in one step, so that there is always a whole one.
@@ -205,7 +208,7 @@ bool MySqlDump::run(const QString &dumpFile)
     std::filesystem::rename(QFileInfo(result.fileName()).filesystemFilePath(),
                             QFileInfo(dumpFile).filesystemFilePath(), error);
     if (error)
-        return fail(QString::fromStdString(error.message()));
+        return fail(BackupRestore::unwritableReason(greek, dumpFile, qt_error_string(error.value())));
     result.setAutoRemove(false);
     return true;
 }

@@ -23,8 +23,9 @@ public:
 
     // Dumps the database into dumpFile. The tool writes into a temporary file
     // in the same folder, which replaces dumpFile only when the tool ended well
-    // and the dump is whole; otherwise an earlier dumpFile stays as it was and
-    // the result is false.
+    // and the dump is whole; otherwise an earlier dumpFile stays as it was, the
+    // result is false and errorText() says why, in the current language (the
+    // tool's own reason as the tool gave it).
     bool run(const QString &dumpFile);
 
     // The folder of the option files: the user's private folder of the program
@@ -38,8 +39,8 @@ public:
     // cut short is not taken for a whole one.
     static bool isComplete(const QByteArray &dumpTail);
 
-    // For tests: of the last run, the option file the tool read (gone by now),
-    // the arguments it was given and, after a failure, why it failed.
+    // Of the last run, the option file the tool read (gone by now) and the
+    // arguments it was given, for tests; after a failure, why it failed.
     QString optionFile() const { return m_optionFile; }
     QStringList lastArguments() const { return m_lastArguments; }
     QString errorText() const { return m_error; }

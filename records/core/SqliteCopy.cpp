@@ -1,9 +1,14 @@
 #include "SqliteCopy.h"
+#include "BackupRestore.h"
+#include "Globals.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <atomic>
+#include <cerrno>
+#include <initializer_list>
 #include <sqlite3.h>
 
 namespace SqliteCopy {
@@ -11,12 +16,33 @@ namespace SqliteCopy {
 namespace {
 
 // As long as the program waits for a server that does not answer.
-constexpr int LockWaitMs = 20000;
+constexpr int DefaultLockWaitMs = 20000;
+std::atomic<int> lockWaitMs{DefaultLockWaitMs};
 constexpr int RetryPauseMs = 20;
 
-QString engineError(sqlite3 *db, int code)
+// Why the engine gave up with code. The connections are those whose files
+// took part, the written one first: where a file could not be opened, read or
+// written, the system's reason that the engine kept for the connection says
+// why. A full disk is what the engine reports as SQLITE_FULL.
+QString failure(int code, std::initializer_list<sqlite3 *> handles)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return BackupRestore::lockedReason(Globals::IsGreek());
+    case SQLITE_FULL:
+        return qt_error_string(ENOSPC);
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        for (sqlite3 *db : handles) {
+            if (db && sqlite3_system_errno(db) != 0)
+                return qt_error_string(sqlite3_system_errno(db));
+        }
+        break;
+    default:
+        break;
+    }
+    return QString::fromUtf8(sqlite3_errstr(code));
 }
 
 // The file as a URI that opens it immutable: the engine then reads the file
@@ -42,12 +68,12 @@ Handle::Handle(const QString &file, Access access)
     }
     const int rc = sqlite3_open_v2(name.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        m_error = engineError(m_db, rc);
+        m_error = failure(rc, {m_db});
         sqlite3_close(m_db);
         m_db = nullptr;
         return;
     }
-    sqlite3_busy_timeout(m_db, LockWaitMs);
+    sqlite3_busy_timeout(m_db, lockWaitMs);
 }
 
 Handle::~Handle()
@@ -58,17 +84,17 @@ Handle::~Handle()
 bool copy(sqlite3 *source, sqlite3 *dest, QString &why)
 {
     if (!source || !dest) {
-        why = QStringLiteral("The database is not connected");
+        why = BackupRestore::notConnectedReason(Globals::IsGreek());
         return false;
     }
     sqlite3_backup *backup = sqlite3_backup_init(dest, "main", source, "main");
     if (!backup) {
-        why = engineError(dest, SQLITE_ERROR);
+        why = failure(sqlite3_errcode(dest), {dest});
         return false;
     }
     // All pages in one step: the source is read under one lock, so another
     // desk's write cannot fall between two halves of the copy.
-    const QDeadlineTimer deadline(LockWaitMs);
+    const QDeadlineTimer deadline(lockWaitMs);
     int rc;
     do {
         rc = sqlite3_backup_step(backup, -1);
@@ -80,10 +106,20 @@ bool copy(sqlite3 *source, sqlite3 *dest, QString &why)
     // finish rolls back whatever the destination took in when the copy did not end.
     const int finished = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE || finished != SQLITE_OK) {
-        why = QString::fromUtf8(sqlite3_errstr(rc != SQLITE_DONE ? rc : finished));
+        why = failure(rc != SQLITE_DONE ? rc : finished, {dest, source});
         return false;
     }
     return true;
+}
+
+void setLockWait(int ms)
+{
+    lockWaitMs = ms;
+}
+
+QString lastError(sqlite3 *db)
+{
+    return failure(db ? sqlite3_errcode(db) : SQLITE_MISUSE, {db});
 }
 
 bool isWhole(sqlite3 *db)

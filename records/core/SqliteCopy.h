@@ -28,7 +28,8 @@ public:
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
     sqlite3 *get() const { return m_db; }
-    // Why the file could not be opened; empty when it is open.
+    // Why the file could not be opened (the system's reason where it gave
+    // one); empty when it is open.
     QString error() const { return m_error; }
 private:
     sqlite3 *m_db = nullptr;
@@ -37,8 +38,17 @@ private:
 
 // Copies the whole main database of source over the main database of dest.
 // Locks that other desks hold are waited for, up to about 20 seconds. False
-// with the reason in why when the copy failed; dest is then unchanged.
+// with the reason in why when the copy failed; dest is then unchanged. The
+// reason says that another desk holds the database locked, or gives the
+// system's reason for a read or write that failed (a full disk among them),
+// or else the engine's.
 bool copy(sqlite3 *source, sqlite3 *dest, QString &why);
+// For tests: how long copy() waits for another desk's lock, in milliseconds
+// (20 seconds unless set).
+void setLockWait(int ms);
+
+// The reason of the last failure on db, in the words that copy() uses.
+QString lastError(sqlite3 *db);
 
 // True when PRAGMA integrity_check finds the database whole.
 bool isWhole(sqlite3 *db);

@@ -137,7 +137,8 @@ public:
             bool ok = false;
             const qint32 number = field.toInt(&ok, 10);
             if (!ok || field.front().isSpace() || field.back().isSpace())
-                throw ImportError(QStringLiteral("\"%1\" is not a whole number").arg(field));
+                throw ImportError(Globals::IsGreek() ? QStringLiteral("το \"%1\" δεν είναι ακέραιος αριθμός").arg(field)
+                                                     : QStringLiteral("\"%1\" is not a whole number").arg(field));
             return number;
         }
         case Kind::Flag:
@@ -148,7 +149,9 @@ public:
                 return it.value();
             double day = 0;
             if (!readDate(field, m_dayZero, day))
-                throw ImportError(QStringLiteral("\"%1\" is not a date in the short date format").arg(field));
+                throw ImportError(Globals::IsGreek()
+                                      ? QStringLiteral("το \"%1\" δεν είναι ημερομηνία στη σύντομη μορφή ημερομηνίας του συστήματος").arg(field)
+                                      : QStringLiteral("\"%1\" is not a date in the system's short date format").arg(field));
             m_dates.insert(field, day);
             return day;
         }
@@ -160,7 +163,8 @@ public:
     {
         // A line short of fields would repeat its last one into the missing ones.
         if (line.count(Comma) < file.fields.size() - 1)
-            throw ImportError(QStringLiteral("the line has fewer than %1 fields").arg(file.fields.size()));
+            throw ImportError(Globals::IsGreek() ? QStringLiteral("η γραμμή έχει λιγότερα από %1 πεδία").arg(file.fields.size())
+                                                 : QStringLiteral("the line has fewer than %1 fields").arg(file.fields.size()));
         QString L = line;
         QVariantList values;
         values.reserve(file.fields.size());
@@ -315,7 +319,8 @@ TableExchange::Rows TableExchange::parseFile(const TableFile &file, const QByteA
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
-        throw ImportError(QStringLiteral("%1: not UTF-8 text").arg(QLatin1String(file.fileName)));
+        throw ImportError((Globals::IsGreek() ? QStringLiteral("%1: δεν είναι κείμενο UTF-8") : QStringLiteral("%1: not UTF-8 text"))
+                              .arg(QLatin1String(file.fileName)));
 
     Rows rows;
     LineReader reader;
@@ -329,7 +334,10 @@ TableExchange::Rows TableExchange::parseFile(const TableFile &file, const QByteA
             if (rows.size() % RowsPerStep == 0 && everyStep)
                 everyStep(int(rows.size()));
         } catch (const ImportError &e) {
-            throw ImportError(QStringLiteral("%1, line %2, %3").arg(QLatin1String(file.fileName)).arg(lineNumber).arg(e.message()));
+            throw ImportError((Globals::IsGreek() ? QStringLiteral("%1, γραμμή %2, %3") : QStringLiteral("%1, line %2, %3"))
+                                  .arg(QLatin1String(file.fileName))
+                                  .arg(lineNumber)
+                                  .arg(e.message()));
         }
     };
     int start = 0;
@@ -443,7 +451,8 @@ QString TableExchange::importedMessage()
     return Globals::IsGreek() ? QStringLiteral("Έγινε η εισαγωγή!") : QStringLiteral("File imported!");
 }
 
-QString TableExchange::notImportedMessage()
+QString TableExchange::notImportedMessage(const QString &reason)
 {
-    return Globals::IsGreek() ? QStringLiteral("ΔΕΝ έγινε η εισαγωγή!") : QStringLiteral("File was NOT imported!");
+    const QString text = Globals::IsGreek() ? QStringLiteral("ΔΕΝ έγινε η εισαγωγή!") : QStringLiteral("File was NOT imported!");
+    return reason.isEmpty() ? text : QStringLiteral("%1 ( %2 )").arg(text, reason);
 }

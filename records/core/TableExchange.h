@@ -13,7 +13,7 @@
 class Database;
 
 // A file of the import that cannot be read as it stands: the text names the
-// file, the line and the field.
+// file, the line and the field, in the current language.
 class ImportError : public AppError {
 public:
     using AppError::AppError;
@@ -94,5 +94,6 @@ public:
     static QString importCaption();
     static QString importQuestion();
     static QString importedMessage();
-    static QString notImportedMessage();
+    // "File was NOT imported!", with the reason in brackets after it when there is one.
+    static QString notImportedMessage(const QString &reason = QString());
 };

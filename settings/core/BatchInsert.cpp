@@ -2,7 +2,6 @@
 #include "AppError.h"
 #include "RowCursor.h"
 
-#include <QSqlError>
 #include <sqlite3.h>
 
 BatchInsert::BatchInsert(Database &db, const char *fixedTableName, const QStringList &fixedColumns, int batchRows)
@@ -45,11 +44,8 @@ void BatchInsert::add(const QVariantList &row)
         m_waiting << row.value(i);
     if (m_waiting.size() < m_batchRows * m_columns.size())
         return;
-    if (!m_full) {
-        m_full = std::make_unique<QSqlQuery>(m_db.db());
-        if (!m_full->prepare(statement(m_batchRows)))
-            throw DbError(m_full->lastError().text());
-    }
+    if (!m_full)
+        m_full = std::make_unique<QSqlQuery>(m_db.prepare(statement(m_batchRows)));
     run(*m_full);
 }
 
@@ -57,24 +53,16 @@ void BatchInsert::finish()
 {
     if (m_waiting.isEmpty())
         return;
-    QSqlQuery rest(m_db.db());
-    if (!rest.prepare(statement(m_waiting.size() / m_columns.size())))
-        throw DbError(rest.lastError().text());
+    QSqlQuery rest = m_db.prepare(statement(m_waiting.size() / m_columns.size()));
     run(rest);
 }
 
 void BatchInsert::run(QSqlQuery &query)
 {
-    for (int i = 0; i < m_waiting.size(); ++i) {
-        const QVariant &value = m_waiting.at(i);
-        // A null text would be bound as NULL; the tables hold empty texts instead.
-        if (value.typeId() == QMetaType::QString && value.toString().isNull())
-            query.bindValue(i, QStringLiteral(""));
-        else
-            query.bindValue(i, value);
-    }
-    if (!query.exec())
-        throw DbError(query.lastError().text().trimmed());
+    for (int i = 0; i < m_waiting.size(); ++i)
+        query.bindValue(i, Database::boundValue(m_waiting.at(i)));
+    // Through the connection, which tells another desk's lock and a lost connection.
+    m_db.executePrepared(query);
     m_waiting.clear();
 }
 

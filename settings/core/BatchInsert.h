@@ -16,7 +16,9 @@ struct sqlite3_stmt;
 // own interface and run per row: there a multi-row statement inside a
 // transaction keeps a statement journal that spills into temporary files, and
 // the generic query costs more per row than the insert itself. Runs inside the
-// caller's transaction; a failing row or batch throws DbError.
+// caller's transaction; a failing row or batch throws DbError, on MySQL as
+// every statement of the connection does (DbLockedError for a lock that
+// another desk held too long, the connection's texts for a lost connection).
 class BatchInsert {
 public:
     // The table and column names are the program's own constants, joined into the statement.

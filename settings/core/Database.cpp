@@ -189,7 +189,7 @@ QSqlQuery Database::exec(const QString &sql, SqlParams params)
     return run(sql, params.begin(), params.end(), Effect::Reads);
 }
 
-QSqlQuery Database::run(const QString &sql, const SqlParam *first, const SqlParam *last, Effect effect)
+QSqlQuery Database::prepare(const QString &sql)
 {
     reconnectIfLost();
     if (!isOpen())
@@ -209,18 +209,36 @@ QSqlQuery Database::run(const QString &sql, const SqlParam *first, const SqlPara
         if (!q.prepare(sql))
             fail(q.lastError());
     }
-    for (; first != last; ++first) {
-        const SqlParam &p = *first;
-        // A null text would be bound as NULL; the tables hold empty texts instead.
-        if (p.second.typeId() == QMetaType::QString && p.second.toString().isNull())
-            q.bindValue(QLatin1Char(':') + QLatin1String(p.first), QStringLiteral(""));
-        else
-            q.bindValue(QLatin1Char(':') + QLatin1String(p.first), p.second);
-    }
-    // A statement that may have reached the server is never sent again.
-    if (!q.exec())
-        fail(q.lastError(), effect);
     return q;
+}
+
+QVariant Database::boundValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QStringLiteral("");
+    return value;
+}
+
+QSqlQuery Database::run(const QString &sql, const SqlParam *first, const SqlParam *last, Effect effect)
+{
+    QSqlQuery q = prepare(sql);
+    for (; first != last; ++first)
+        q.bindValue(QLatin1Char(':') + QLatin1String(first->first), boundValue(first->second));
+    runPrepared(q, effect);
+    return q;
+}
+
+void Database::runPrepared(QSqlQuery &query, Effect effect)
+{
+    // A statement that may have reached the server is never sent again.
+    if (!query.exec())
+        fail(query.lastError(), effect);
+}
+
+int Database::executePrepared(QSqlQuery &query)
+{
+    runPrepared(query, Effect::Writes);
+    return query.numRowsAffected();
 }
 
 int Database::execute(const QString &sql, SqlParams params)

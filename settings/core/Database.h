@@ -50,6 +50,16 @@ public:
     int execute(const QString &sql, const QVector<SqlParam> &params);
     // Runs a statement text as it stands (no parameters): for fixed DDL only.
     void executeRaw(const QString &sql);
+    // A statement prepared once and run many times with new values (the
+    // import's batches): prepare() gives it ready for binding, and
+    // executePrepared() runs it with the values bound since, as a write. A
+    // failure is reported as every other statement's (another desk's lock, a
+    // lost connection); returns the number of rows affected.
+    QSqlQuery prepare(const QString &sql);
+    int executePrepared(QSqlQuery &query);
+    // The value bound for a parameter: a null text would be bound as NULL,
+    // and the tables hold empty texts instead.
+    static QVariant boundValue(const QVariant &value);
 
     void transaction();
     // A transaction that holds the database's write lock from its start (SQLite:
@@ -111,6 +121,7 @@ private:
     // The character set and the lock waits of a new MySQL session.
     void startSession();
     QSqlQuery run(const QString &sql, const SqlParam *first, const SqlParam *last, Effect effect);
+    void runPrepared(QSqlQuery &query, Effect effect);
     void runRaw(const QString &sql, Effect effect);
     // After a lost connection to the MySQL server (a restart, a time-out) the
     // next statement opens the connection again with the same parameters, once,
