@@ -11,8 +11,7 @@
 #include <functional>
 
 namespace {
-const char *const StayChanged12 =
-    "Άλλη θέση εργασίας άλλαξε ή τερμάτισε στο μεταξύ την κράτηση του δωματίου 12. Δεν έγινε καμία αλλαγή.";
+const char *const StayChanged12 = "Άλλη θέση εργασίας άλλαξε ή τερμάτισε στο μεταξύ την κράτηση του δωματίου 12. Δεν έγινε καμία αλλαγή.";
 }
 
 class StaleStays : public BookingsTest {
