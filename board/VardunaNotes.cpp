@@ -66,13 +66,17 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
         return;
     Notes notes(m_conn);
     if (tag == NoteTag::Write) {
-        QString answer = notes.noteOf(room, day);
+        const QStringList before = notes.dayNotes(room, day);
+        QString answer = before.value(0);
         const QString current = answer;
         // The board's note box is Greek in every language.
         if (!Prompts::get().inputQuery(Notes::dialogTitle(room, DateValue::shortDateText(day), true),
                                        Notes::dialogPrompt(true), answer))
             answer = current;
-        notes.writeCellNote(room, day, answer);
+        // Left as it was (also by Cancel), the note gives way to another desk's written meanwhile.
+        if (!notes.writeCellNote(room, day, answer, before) && answer != current)
+            Prompts::get().showMessage(
+                Notes::changedMeanwhileMessage(room, DateValue::shortDateText(day), answer, Globals::IsGreek()));
     } else if (tag == NoteTag::Clear) {
         notes.clearDayNote(room, day);
     }
@@ -103,9 +107,15 @@ void TfrmCleaning::mnNotesModifyFromNotesClick(QAction *)
         answer = row.note;
     if (answer == row.note)
         return;
+    // What the list showed of the day: a note written since by another desk is not written over.
+    QStringList before;
+    for (const CleaningRow &listed : m_notes.rows())
+        if (listed.room == row.room && listed.day == row.day)
+            before << listed.note;
     // The note of the entry's day, as typed: the entry's row may have gone
     // or been replaced by another desk while the dialog was open.
-    Notes(m_conn).writeDayNote(row.room, row.day, answer);
+    if (!Notes(m_conn).writeDayNote(row.room, row.day, answer, before))
+        Prompts::get().showMessage(Notes::changedMeanwhileMessage(row.room, DateValue::shortDateText(row.day), answer, greek));
     reloadNotes();
 }
 

@@ -410,7 +410,7 @@ TEST_P(ReadCommittedServer, twoDesksFindingADayEmptyAtOnceLeaveOneRowOfIt)
             TestMariaDb::open(otherDesk, mysqlDbName);
             otherDesk.transaction();
             try {
-                EXPECT_EQ(CleaningTable(otherDesk).lockDay("102", today + 2), 0);
+                EXPECT_TRUE(CleaningTable(otherDesk).dayNotes("102", today + 2, true).isEmpty());
                 read = true;
                 waited = awaitLockWait(otherDesk, program);
                 BoardCells::addRow(otherDesk, "102", today + 2, ActionCode::Sheets);

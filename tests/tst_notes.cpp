@@ -199,6 +199,62 @@ TEST_P(NotesTest, ANoteWhoseRowAnotherDeskDeletedOrReplacedMeanwhileIsKept)
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
+// Another desk wrote a note on the day while the note box was open: the box
+// (on the board or on the notes page) does not write over it, whether its
+// text was changed or left as it was (Cancel); a changed text is given back
+// in a message.
+TEST_P(NotesTest, ANoteAnotherDeskWroteWhileTheBoxWasOpenIsNotWrittenOver)
+{
+    seed();
+    run();
+    struct Case {
+        const char *item;
+        bool notesPage;
+        const char *startNote;   // nullptr: the day has no row
+        std::optional<QString> answer;
+    };
+    const Case cases[] = {
+        {"popNotesInsert", false, "old", QStringLiteral("new")},
+        {"mnNotesInsert1", false, "old", std::nullopt},
+        {"popNotesInsert", false, nullptr, std::nullopt},
+        {"popNotesInsert", false, nullptr, QStringLiteral("new")},
+        {"popNotesModify", true, "old", QStringLiteral("new")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.startNote ? " old" : " no row") + (c.answer ? " new" : " cancel"));
+        prompter.messages.clear();
+        db().execute(QStringLiteral("DELETE FROM cleaning"));
+        if (c.startNote)
+            addRow(db(), "101", D + 2, ActionCode::Cleaning, QString::fromUtf8(c.startNote));
+        win->RefreshGrid();
+        pages()->setCurrentIndex(0);
+        if (c.notesPage) {
+            pages()->setCurrentIndex(1);
+            win->dbgNotes()->selectRow(0);
+        } else {
+            select(win, "101", D + 2);
+        }
+        prompter.whileInputOpen.push_back([&] {
+            if (c.startNote)
+                db().execute(QStringLiteral("UPDATE cleaning SET cleaning_note = 'other'"));
+            else
+                addRow(db(), "101", D + 2, ActionCode::NoteOnly, QStringLiteral("other"));
+        });
+        prompter.inputAnswers.push_back(c.answer);
+        trigger(c.item);
+        EXPECT_EQ(rows(), 1);
+        EXPECT_EQ(field("cleaning_note", "101", D + 2).toString(), QStringLiteral("other"));
+        const QStringList told{QStringLiteral("Άλλη θέση εργασίας έγραψε στο μεταξύ σημείωση στο δωμάτιο 101 για τις ")
+                               + DateValue::shortDateText(D + 2) + QStringLiteral(". Η σημείωσή σας δεν αποθηκεύτηκε: new")};
+        EXPECT_EQ(prompter.messages, c.answer ? told : QStringList());
+        if (c.notesPage)
+            EXPECT_EQ(listCell(0, 3), QStringLiteral("other"));
+        else
+            EXPECT_TRUE(textOf(win, "101", D + 2).startsWith(QLatin1Char('*')));
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
 TEST_P(NotesTest, ClearingKeepsTheRowAndItsActionAndAnEmptyCellIsLeftAlone)
 {
     seed();

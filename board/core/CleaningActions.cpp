@@ -83,7 +83,7 @@ void CleaningActions::setDay(const QString &room, double day, int code)
     // on MySQL for another desk's insert of the day like a locking read.
     if (code == ActionCode::CancelDay)
         table.removeDay(room, day);
-    else if (table.lockDay(room, day) > 0)
+    else if (!table.dayNotes(room, day, true).isEmpty())
         table.setDayAction(room, day, code);
     else
         table.insert(room, day, code, QString());

@@ -40,18 +40,18 @@ std::optional<CleaningRow> CleaningTable::find(const QString &room, double day)
     return firstRow(m_db.exec(Columns + OfDay, {{"room_number", room}, {"cleaning_date", day}}));
 }
 
-int CleaningTable::lockDay(const QString &room, double day)
+QStringList CleaningTable::dayNotes(const QString &room, double day, bool lock)
 {
     // SQLite knows no locking read: there the write transaction holds the
     // whole database from its start. The index on room and day keeps MySQL's
     // lock to the day (without it the reading locks every row it scans).
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT action_id FROM cleaning ") + OfDay
-                                + (m_db.isMySql() ? QStringLiteral(" FOR UPDATE") : QString()),
+    const QString sql = QStringLiteral("SELECT cleaning_note FROM cleaning ") + OfDay + QStringLiteral(" ORDER BY action_id");
+    QSqlQuery q = m_db.exec(lock && m_db.isMySql() ? sql + QStringLiteral(" FOR UPDATE") : sql,
                             {{"room_number", room}, {"cleaning_date", day}});
-    int rows = 0;
+    QStringList notes;
     while (q.next())
-        ++rows;
-    return rows;
+        notes << q.value(0).toString();
+    return notes;
 }
 
 void CleaningTable::insert(const QString &room, double day, int action, const QString &note)

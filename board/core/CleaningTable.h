@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 #include <QSqlQuery>
@@ -26,12 +27,14 @@ public:
 
     // The first row of a room and day, if the day has one.
     std::optional<CleaningRow> find(const QString &room, double day);
-    // The number of rows of a room and day, read in the caller's write
-    // transaction (Database::writeTransaction) for a change of that day: on
-    // MySQL the reading locks the day until the commit, and waits for another
-    // desk's insert of the day that is not yet committed, so that the change
-    // finds that row instead of inserting a second one.
-    int lockDay(const QString &room, double day);
+    // The notes of the rows of a room and day, one text a row (empty for a
+    // row without a note), in the order the rows were written. With lock, read
+    // in the caller's write transaction (Database::writeTransaction) for a
+    // change of that day: on MySQL the reading locks the day until the commit,
+    // and waits for another desk's insert of the day that is not yet
+    // committed, so that the change finds that row instead of inserting a
+    // second one.
+    QStringList dayNotes(const QString &room, double day, bool lock);
     void insert(const QString &room, double day, int action, const QString &note);
     void setNote(int actionId, const QString &note);   // the action stays
     // Every row of a room and day: a day may hold several (written so by hand,

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class Database;
 struct TRoomData;
@@ -18,12 +19,20 @@ public:
 
     // Stores the answer of the board's note dialog, blanks trimmed at both ends,
     // as writeDayNote does. An empty answer is stored too.
-    void writeCellNote(const QString &room, double day, const QString &answer);
+    bool writeCellNote(const QString &room, double day, const QString &answer, const QStringList &readBefore);
     // Writes a note on the rows that a room's day holds when the write runs
     // (their actions stay) or, when the day has none, on a new note-only row:
     // the day is read again in the write's transaction, as another desk may
-    // have deleted or replaced the row that the dialog showed.
-    void writeDayNote(const QString &room, double day, const QString &note);
+    // have deleted or replaced the row that the dialog showed. readBefore are
+    // the day's notes as read before the dialog (dayNotes): when the day now
+    // holds a note that is none of them, another desk wrote it meanwhile and
+    // the write would lose it; nothing is written then, and the result is false.
+    bool writeDayNote(const QString &room, double day, const QString &note, const QStringList &readBefore);
+    // The notes of a room's day, one a row (see CleaningTable::dayNotes).
+    QStringList dayNotes(const QString &room, double day);
+    // Another desk wrote a note on the day while the note dialog was open:
+    // the note typed, which was not stored, is given back in the message.
+    static QString changedMeanwhileMessage(const QString &room, const QString &dateText, const QString &typed, bool greek);
     // Clears the note of every row of a room's day; their actions stay.
     void clearDayNote(const QString &room, double day);
     // The note of a room's day; empty when the day has no row.
