@@ -44,6 +44,22 @@ protected:
         trigger("popNotesInsert");
     }
     QTabWidget *pages() { return win->findChild<QTabWidget *>("PageControl1"); }
+    // Day D+2 of room 101 with one row of this note (none without a note),
+    // the board rebuilt, and that day selected on the board or the notes page.
+    void startFromDay(const char *note, bool notesPage)
+    {
+        db().execute(QStringLiteral("DELETE FROM cleaning"));
+        if (note)
+            addRow(db(), "101", D + 2, ActionCode::Cleaning, QString::fromUtf8(note));
+        win->RefreshGrid();
+        pages()->setCurrentIndex(0);
+        if (notesPage) {
+            pages()->setCurrentIndex(1);
+            win->dbgNotes()->selectRow(0);
+        } else {
+            select(win, "101", D + 2);
+        }
+    }
     QString listCell(int row, int column)
     {
         const QAbstractItemModel *m = win->dbgNotes()->model();
@@ -170,16 +186,7 @@ TEST_P(NotesTest, ANoteWhoseRowAnotherDeskDeletedOrReplacedMeanwhileIsKept)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.item);
-        db().execute(QStringLiteral("DELETE FROM cleaning"));
-        addRow(db(), "101", D + 2, ActionCode::Cleaning, QStringLiteral("old"));
-        win->RefreshGrid();
-        pages()->setCurrentIndex(0);
-        if (c.notesPage) {
-            pages()->setCurrentIndex(1);
-            win->dbgNotes()->selectRow(0);
-        } else {
-            select(win, "101", D + 2);
-        }
+        startFromDay("old", c.notesPage);
         prompter.whileInputOpen.push_back([&] {
             db().execute(QStringLiteral("DELETE FROM cleaning"));
             if (c.replaced)
@@ -223,17 +230,7 @@ TEST_P(NotesTest, ANoteAnotherDeskWroteWhileTheBoxWasOpenIsNotWrittenOver)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.item) + (c.startNote ? " old" : " no row") + (c.answer ? " new" : " cancel"));
         prompter.messages.clear();
-        db().execute(QStringLiteral("DELETE FROM cleaning"));
-        if (c.startNote)
-            addRow(db(), "101", D + 2, ActionCode::Cleaning, QString::fromUtf8(c.startNote));
-        win->RefreshGrid();
-        pages()->setCurrentIndex(0);
-        if (c.notesPage) {
-            pages()->setCurrentIndex(1);
-            win->dbgNotes()->selectRow(0);
-        } else {
-            select(win, "101", D + 2);
-        }
+        startFromDay(c.startNote, c.notesPage);
         prompter.whileInputOpen.push_back([&] {
             if (c.startNote)
                 db().execute(QStringLiteral("UPDATE cleaning SET cleaning_note = 'other'"));
