@@ -2,6 +2,8 @@
 #include "DateValue.h"
 #include "RoomTable.h"
 
+#include <QLocale>
+
 namespace BookingTexts {
 
 namespace {
@@ -13,7 +15,8 @@ QString pick(bool greek, const char *greekText, const char *englishText)
 // A stored date in the short date format; a value that is no day as its number.
 QString dayText(double value)
 {
-    return RoomTable::isBoardDay(value) ? DateValue::shortDateText(value) : QString::number(value);
+    return RoomTable::isBoardDay(value) ? DateValue::shortDateText(value)
+                                      : QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 }
 
