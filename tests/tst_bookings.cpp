@@ -561,8 +561,7 @@ TEST_P(BookingCommands, NoWriteStoresADepartureNotAfterItsArrival)
         } catch (const AppError &e) {
             // The change keeps the arrival the room holds.
             const double arrival = c.change ? stay.Arrival : c.arrival;
-            EXPECT_EQ(e.message(), BookingTexts::departureNotAfterArrival(booking.RoomNumber, arrival, c.departure,
-                                                                          Globals::IsGreek()));
+            EXPECT_EQ(e.message(), BookingTexts::departureNotAfterArrival(booking.RoomNumber, arrival, c.departure, Globals::IsGreek()));
         }
         EXPECT_EQ(dumpAll(), before);
     }

@@ -16,7 +16,7 @@ QString pick(bool greek, const char *greekText, const char *englishText)
 QString dayText(double value)
 {
     return RoomTable::isBoardDay(value) ? DateValue::shortDateText(value)
-                                      : QString::number(value, 'f', QLocale::FloatingPointShortest);
+                                        : QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 }
 

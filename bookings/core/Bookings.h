@@ -22,7 +22,10 @@ public:
 
     // What of a stay a command compares with the room as it is now: the
     // dates (the stay itself), or every value that a dialog showed.
-    enum class Compare { Dates, EveryValue };
+    enum class Compare {
+        Dates,
+        EveryValue
+    };
 
     // Runs work in one transaction when room stay.RoomNumber still holds stay
     // (the same arrival and departure, and with EveryValue the same persons,
