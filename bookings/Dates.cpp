@@ -134,11 +134,12 @@ void TfrmDates::setRanges()
     int pax[] = {BookingRules::MinPax, BookingRules::MaxPax};
     int baby[] = {BookingRules::MinBaby, BookingRules::MaxBaby};
     // A change shows the stay as stored, also where a new booking could not
-    // enter it; any length of stay offered then has a departure to show.
+    // enter it; any length of stay offered (the stored one among them) then
+    // has a departure to show.
     if (FIsChange) {
         const QDate arrival = DateValue::toDate(FArrivalDate);
         first = std::min(first, arrival);
-        last = std::max({last, DateValue::toDate(FArrivalDate + FDays), arrival.addDays(BookingRules::MaxDays)});
+        last = std::max(last, arrival.addDays(BookingRules::MaxDays));
         pax[0] = std::min(pax[0], FPax);
         pax[1] = std::max(pax[1], FPax);
         baby[0] = std::min(baby[0], FBaby);
