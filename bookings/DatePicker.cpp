@@ -26,6 +26,12 @@ void DatePicker::setDay(double value)
     setDate(DateValue::toDate(value));
 }
 
+void DatePicker::setDayRange(const QDate &first, const QDate &last)
+{
+    const QSignalBlocker quiet(this);
+    setDateRange(first, last);
+}
+
 void DatePicker::fixup(QString &input) const
 {
     input = BookingRules::expandYearInText(input, displayFormat());

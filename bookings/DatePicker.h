@@ -13,6 +13,9 @@ public:
 
     double day() const;
     void setDay(double value);
+    // The days that can be picked, from first to last; the day shown moves
+    // into them without a change event.
+    void setDayRange(const QDate &first, const QDate &last);
 
     void fixup(QString &input) const override;
 };

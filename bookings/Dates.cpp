@@ -2,12 +2,14 @@
 #include "BookingRules.h"
 #include "BookingTexts.h"
 #include "Bookings.h"
+#include "DateValue.h"
 #include "Globals.h"
 #include "Prompts.h"
 #include "RoomsTable.h"
 #include "ui_Dates.h"
 
 #include <QSignalBlocker>
+#include <algorithm>
 
 TfrmDates *frmDates = nullptr;
 
@@ -49,6 +51,11 @@ std::optional<TRoomData> TfrmDates::newBooking(double today)
 
 std::optional<TRoomData> TfrmDates::changeBooking(const TRoomData &booking)
 {
+    if (!BookingRules::fitsDialog(booking.Arrival, booking.Departure)) {
+        Prompts::get().showMessage(
+            BookingTexts::stayNotShown(booking.RoomNumber, booking.Arrival, booking.Departure, Globals::IsGreek()));
+        return std::nullopt;
+    }
     FArrivalDate = booking.Arrival;
     FDays = Bookings::days(booking);
     FIsChange = true;
@@ -92,6 +99,7 @@ bool TfrmDates::FormShow()
         ui->dblupRooms->clear();
         ui->dblupRooms->addItems(RoomsTable(m_conn).freeRooms());
     }
+    setRanges();
     ui->dtpArrival->setDay(FArrivalDate);
     setDays(FDays);
     edDaysChange();
@@ -117,6 +125,30 @@ void TfrmDates::FormClose()
 {
     const QSignalBlocker quiet(ui->dblupRooms);
     ui->dblupRooms->clear();
+}
+
+void TfrmDates::setRanges()
+{
+    QDate first = BookingRules::firstPickDate();
+    QDate last = BookingRules::lastPickDate();
+    int pax[] = {BookingRules::MinPax, BookingRules::MaxPax};
+    int baby[] = {BookingRules::MinBaby, BookingRules::MaxBaby};
+    // A change shows the stay as stored, also where a new booking could not
+    // enter it; any length of stay offered (the stored one among them) then
+    // has a departure to show.
+    if (FIsChange) {
+        const QDate arrival = DateValue::toDate(FArrivalDate);
+        first = std::min(first, arrival);
+        last = std::max(last, arrival.addDays(BookingRules::MaxDays));
+        pax[0] = std::min(pax[0], FPax);
+        pax[1] = std::max(pax[1], FPax);
+        baby[0] = std::min(baby[0], FBaby);
+        baby[1] = std::max(baby[1], FBaby);
+    }
+    ui->dtpArrival->setDayRange(first, last);
+    ui->dtpDeparture->setDayRange(first, last);
+    ui->edPax->setRange(pax[0], pax[1]);
+    ui->edBaby->setRange(baby[0], baby[1]);
 }
 
 void TfrmDates::setDays(int days)

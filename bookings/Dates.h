@@ -32,7 +32,10 @@ public:
     // A new booking: arrival today, seven days, the room chosen from the free
     // ones. Gives the booking entered, or nothing when the dialog was not accepted.
     std::optional<TRoomData> newBooking(double today);
-    // A change of a room's booking (its arrival stays); as newBooking.
+    // A change of a room's booking (its arrival stays); as newBooking. The
+    // dialog shows the stay as stored, dates outside the days offered for a new
+    // booking included; a stay it cannot show so (BookingRules::fitsDialog) is
+    // named in a message instead, and nothing is given.
     std::optional<TRoomData> changeBooking(const TRoomData &booking);
 
     void FormCreate();
@@ -50,6 +53,7 @@ protected:
 
 private:
     void setDays(int days);
+    void setRanges();
     std::optional<TRoomData> entered();
 
     Ui::TfrmDates *ui;

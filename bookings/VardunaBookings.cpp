@@ -96,15 +96,24 @@ void TfrmCleaning::mnBookingChangeClick(QAction *)
 void TfrmCleaning::mnCancelArrivalClick(QAction *)
 {
     const bool greek = Globals::IsGreek();
-    // The stay asked about is the one cancelled, whatever another desk does while the question is open.
-    const TRoomData stay = Bookings::read(UniConn(), GetSelectedRoom());
+    // The stay cancelled is the one the board shows and the question asks
+    // about, whatever another desk did since the board was built or does while
+    // the question is open: a room the board shows booked that holds another
+    // stay now, or none, is left as it is.
+    const QString room = GetSelectedRoom();
+    const int index = FindRoom(room);
+    TRoomData stay;
+    stay.RoomNumber = room;
+    if (index > 0)
+        stay = FRooms.at(index);
     if (!Prompts::get().askYesNo(BookingTexts::cancelCaption(greek), BookingTexts::cancelQuestion(greek),
                                  Prompter::Kind::Warning))
         return;
     bool cancelled = false;
-    changeThenRebuild(*this, [&] { cancelled = Bookings::cancel(UniConn(), stay); });
+    // A selection that names no room cancels nothing.
+    changeThenRebuild(*this, [&] { cancelled = room.isEmpty() || Bookings::cancel(UniConn(), stay); });
     if (!cancelled)
-        reportStayChanged(stay.RoomNumber);
+        reportStayChanged(room);
 }
 
 void TfrmCleaning::mnRoomChangeClick(QAction *)

@@ -1,7 +1,9 @@
 #include "ActionCode.h"
+#include "AppError.h"
 #include "BookingsFixture.h"
 #include "BookingRules.h"
 #include "BookingTexts.h"
+#include "Bookings.h"
 #include "DatePicker.h"
 #include "Dates.h"
 
@@ -75,6 +77,52 @@ TEST(BookingTexts, EveryTextInBothLanguages)
                                    BookingTexts::departuresCaption(c.greek)};
         EXPECT_EQ(texts, c.expected) << (c.greek ? "Greek" : "English");
     }
+}
+
+TEST(BookingTexts, StaysTheDialogCannotShowOrWriteNamedWithTheirDates)
+{
+    const double arrival = DateValue::fromDate(QDate(2014, 12, 20));
+    const double departure = DateValue::fromDate(QDate(2015, 1, 5));
+    EXPECT_EQ(BookingTexts::stayNotShown("12", arrival, departure, true),
+              QStringLiteral("Η κράτηση του δωματίου 12 (20/12/14 - 5/1/15) δεν μπορεί να εμφανιστεί στο παράθυρο "
+                             "κράτησης. Δεν έγινε καμία αλλαγή."));
+    EXPECT_EQ(BookingTexts::stayNotShown("12", arrival, departure, false),
+              QStringLiteral("The booking of room 12 (20/12/14 - 5/1/15) cannot be shown in the booking dialog. "
+                             "Nothing was changed."));
+    EXPECT_EQ(BookingTexts::departureNotAfterArrival("7", departure, arrival, true),
+              QStringLiteral("Η αναχώρηση του δωματίου 7 (20/12/14) δεν είναι μετά την άφιξη (5/1/15). "
+                             "Δεν γράφτηκε τίποτα."));
+    EXPECT_EQ(BookingTexts::departureNotAfterArrival("7", departure, arrival, false),
+              QStringLiteral("The departure of room 7 (20/12/14) is not after its arrival (5/1/15). Nothing was written."));
+    // A stored value that is no day is named by its number.
+    EXPECT_EQ(BookingTexts::stayNotShown("3", -2, 9999999, false),
+              QStringLiteral("The booking of room 3 (-2 - 9999999) cannot be shown in the booking dialog. "
+                             "Nothing was changed."));
+}
+
+TEST(BookingRules, TheChangeDialogShowsWholeDaysOfAStayItsDaysFieldOffers)
+{
+    const double d = DateValue::fromDate(QDate(2024, 6, 10));
+    const double lastBoardDay = DateValue::fromDate(QDate(2999, 12, 31));
+    struct Case {
+        double arrival, departure;
+        bool fits;
+    } cases[] = {
+        {d, d + 1, true},
+        {d, d + 99, true},
+        {DateValue::fromDate(QDate(2014, 12, 20)), DateValue::fromDate(QDate(2015, 1, 5)), true},
+        {lastBoardDay - 4, lastBoardDay, true},
+        {d, d, false},
+        {d, d - 3, false},
+        {d, d + 100, false},
+        {d + 0.5, d + 3, false},
+        {d, d + 2.5, false},
+        {0, 3, false},
+        {lastBoardDay - 2, lastBoardDay + 1, false},
+        {-5, -2, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BookingRules::fitsDialog(c.arrival, c.departure), c.fits) << c.arrival << " " << c.departure;
 }
 
 class BookingsDialog : public TempDirTest {};
@@ -374,6 +422,149 @@ TEST_P(BookingCommands, FailedCancelIsRolledBackAndReported)
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].contains("planned failure")) << prompter.errors[0].toStdString();
     EXPECT_EQ(boardRooms(), QStringList{"12"});
+}
+
+// A stay whose days lie outside those a new booking offers (the board and
+// the import take any day) is shown as stored, and so are persons and babies
+// outside the fields' ranges: OK untouched writes the row back as it was,
+// and a new length counts from the stored arrival.
+TEST_P(BookingCommands, ChangeShowsAndKeepsAStayAsStored)
+{
+    const double early = DateValue::fromDate(QDate(2014, 12, 20));
+    const double late = DateValue::fromDate(QDate(2999, 6, 1));
+    struct Case {
+        const char *name;
+        double arrival, departure;
+        int pax, baby;
+        int newDays;   // 0: OK untouched
+    } cases[] = {
+        {"before the first day offered", early, DateValue::fromDate(QDate(2015, 1, 5)), 2, 1, 0},
+        {"after the last day offered", late, DateValue::fromDate(QDate(2999, 6, 5)), 2, 1, 0},
+        {"more persons and babies than offered", today - 1, today + 3, 12, 11, 0},
+        {"no persons", today - 1, today + 3, 0, 0, 0},
+        {"before the first day, shortened", early, DateValue::fromDate(QDate(2015, 1, 5)), 2, 1, 3},
+        {"after the last day, lengthened", late, DateValue::fromDate(QDate(2999, 6, 5)), 2, 1, 99},
+    };
+    addRoom("9");
+    startProgram();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute("DELETE FROM rooms WHERE room_number = '12'");
+        bookRoom("12", c.arrival, c.departure, 3, c.pax, c.baby, 1);
+        win->LoadRooms();
+        win->RefreshGrid();
+        selectCell("12", c.arrival);
+        const QStringList others = dump("rooms").filter("room_number=9 ");
+        onDialog([&](TfrmDates &d) {
+            EXPECT_EQ(day(d, "dtpArrival"), c.arrival);
+            EXPECT_EQ(day(d, "dtpDeparture"), c.departure);
+            EXPECT_EQ(child<QSpinBox>(d, "edDays")->value(), int(c.departure - c.arrival));
+            EXPECT_EQ(child<QSpinBox>(d, "edPax")->value(), c.pax);
+            EXPECT_EQ(child<QSpinBox>(d, "edBaby")->value(), c.baby);
+            if (c.newDays) {
+                child<QSpinBox>(d, "edDays")->setValue(c.newDays);
+                EXPECT_EQ(day(d, "dtpDeparture"), c.arrival + c.newDays);
+            }
+            return pressOK(d);
+        });
+        win->actionNamed("mnBookingChange")->trigger();
+        const double departure = c.newDays ? c.arrival + c.newDays : c.departure;
+        EXPECT_EQ(dump("rooms").filter("room_number=12 "),
+                  QStringList{QStringLiteral("room_number=12 room_pax=3 book_pax=%1 book_baby=%2 double_bed=1 arrival=%3 departure=%4")
+                                  .arg(c.pax)
+                                  .arg(c.baby)
+                                  .arg(c.arrival)
+                                  .arg(departure)});
+        EXPECT_EQ(dump("rooms").filter("room_number=9 "), others);
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    }
+
+    // A new booking afterwards offers its own days, persons and babies again.
+    onDialog([&](TfrmDates &d) {
+        for (const char *name : {"dtpArrival", "dtpDeparture"}) {
+            EXPECT_EQ(child<DatePicker>(d, name)->minimumDate(), QDate(2015, 1, 1)) << name;
+            EXPECT_EQ(child<DatePicker>(d, name)->maximumDate(), QDate(2999, 1, 1)) << name;
+        }
+        EXPECT_EQ(child<QSpinBox>(d, "edPax")->minimum(), 1);
+        EXPECT_EQ(child<QSpinBox>(d, "edPax")->maximum(), 9);
+        EXPECT_EQ(child<QSpinBox>(d, "edBaby")->minimum(), 0);
+        EXPECT_EQ(child<QSpinBox>(d, "edBaby")->maximum(), 9);
+        return int(QDialog::Rejected);
+    });
+    win->actionNamed("mnArrival")->trigger();
+}
+
+// A stay whose length the days field cannot hold (none, negative, more than
+// it offers) is not shown in another form: the dialog does not open, the
+// message names the stay's dates, and nothing is written.
+TEST_P(BookingCommands, ChangeOpensNoDialogOnAStayItCannotShow)
+{
+    struct Case {
+        const char *name;
+        double arrival, departure;
+    } cases[] = {
+        {"departure on the arrival day", today - 1, today - 1},
+        {"departure before the arrival", today + 2, today - 1},
+        {"a hundred days", today - 1, today + 99},
+    };
+    startProgram();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute("DELETE FROM rooms");
+        bookRoom("12", c.arrival, c.departure);
+        bookRoom("14", today - 1, today + 3);   // keeps a day on the board for 12's header
+        win->LoadRooms();
+        win->RefreshGrid();
+        selectCell("12", today);
+        ASSERT_EQ(win->GetSelectedRoom(), QStringLiteral("12"));
+        prompter.messages.clear();
+        const QStringList before = dumpAll();
+        win->actionNamed("mnBookingChange")->trigger();
+        EXPECT_TRUE(prompter.dialogs.isEmpty());
+        EXPECT_EQ(prompter.messages, QStringList{BookingTexts::stayNotShown("12", c.arrival, c.departure, true)});
+        EXPECT_EQ(dumpAll(), before);
+    }
+}
+
+// However a caller comes by it, a stay whose departure is not after its
+// arrival is never written.
+TEST_P(BookingCommands, NoWriteStoresADepartureNotAfterItsArrival)
+{
+    bookRoom("12", today - 1, today + 3, 3, 2, 1, 0);
+    addCleaning("12", today + 1, ActionCode::Towels);
+    addRoom("30");
+    const TRoomData stay = Bookings::read(db(), "12");
+    struct Case {
+        const char *name;
+        bool change;   // else a new booking of room 30
+        double arrival, departure;
+    } cases[] = {
+        {"change to the arrival day", true, today - 1, today - 1},
+        {"change to before the arrival", true, today - 1, today - 4},
+        {"change with an arrival the room does not hold", true, today - 10, today - 2},
+        {"new booking leaving on its arrival day", false, today, today},
+        {"new booking leaving before its arrival", false, today, today - 2},
+    };
+    const QStringList before = dumpAll();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRoomData booking = c.change ? stay : Bookings::read(db(), "30");
+        booking.Arrival = c.arrival;
+        booking.Departure = c.departure;
+        try {
+            if (c.change)
+                Bookings::change(db(), stay, booking);
+            else
+                Bookings::book(db(), booking);
+            ADD_FAILURE() << "written";
+        } catch (const AppError &e) {
+            // The change keeps the arrival the room holds.
+            const double arrival = c.change ? stay.Arrival : c.arrival;
+            EXPECT_EQ(e.message(), BookingTexts::departureNotAfterArrival(booking.RoomNumber, arrival, c.departure, Globals::IsGreek()));
+        }
+        EXPECT_EQ(dumpAll(), before);
+    }
 }
 
 INSTANTIATE_ENGINES(BookingCommands);

@@ -53,6 +53,8 @@ protected:
         addCleaning("12", today + 2, ActionCode::Sheets);
     }
     void otherChangesPersons() { db().execute("UPDATE rooms SET book_pax = 3 WHERE room_number = '12'"); }
+    void otherChangesGuests() { db().execute("UPDATE rooms SET book_pax = 3, book_baby = 0 WHERE room_number = '12'"); }
+    void otherSetsDoubleBed() { db().execute("UPDATE rooms SET double_bed = 1 WHERE room_number = '12'"); }
 
     static int pressOK(QDialog &d)
     {
@@ -91,6 +93,15 @@ TEST_P(StaleStays, NothingChangesOnAStayAnotherDeskChangedOrEnded)
         {"cancellation, 12 moved to 25", Command::Cancel, [this] { otherMovesTo25(); }, When::WhileOpen, {"25"}, "25", 1, &Globals::TowelsLabel},
         {"booking change on an old board, 12 cancelled", Command::BookingChange, [this] { otherCancels(); }, When::Before, {}, nullptr, 0, nullptr},
         {"room change on an old board, 12 moved to 25", Command::RoomChange, [this] { otherMovesTo25(); }, When::Before, {"25"}, "25", 1, &Globals::TowelsLabel},
+        // The booking change writes every value its dialog showed: one that another desk changed is not written back.
+        {"booking change, 12's persons changed", Command::BookingChange, [this] { otherChangesPersons(); }, When::WhileOpen, {"12"}, "12", 1, &Globals::TowelsLabel},
+        {"booking change, 12's persons and babies changed", Command::BookingChange, [this] { otherChangesGuests(); }, When::WhileOpen, {"12"}, "12", 1, &Globals::TowelsLabel},
+        {"booking change, 12's double bed set", Command::BookingChange, [this] { otherSetsDoubleBed(); }, When::WhileOpen, {"12"}, "12", 1, &Globals::TowelsLabel},
+        {"booking change, 12 holds another stay", Command::BookingChange, [this] { otherReplaces(); }, When::WhileOpen, {"12"}, "12", 2, &Globals::SheetsLabel},
+        // The cancellation holds the stay the board shows: a room that is free now, or holds another stay, is not it.
+        {"cancellation on an old board, 12 moved to 25", Command::Cancel, [this] { otherMovesTo25(); }, When::Before, {"25"}, "25", 1, &Globals::TowelsLabel},
+        {"cancellation on an old board, 12 cancelled", Command::Cancel, [this] { otherCancels(); }, When::Before, {}, nullptr, 0, nullptr},
+        {"cancellation on an old board, 12 holds another stay", Command::Cancel, [this] { otherReplaces(); }, When::Before, {"12"}, "12", 2, &Globals::SheetsLabel},
     };
     seed();
     startProgram();
@@ -181,6 +192,28 @@ TEST_P(StaleStays, RoomChangeTakesTheStayAsTheRoomHoldsIt)
     EXPECT_EQ(cleaningOf("30"), (QStringList{cleaningRow(0, ActionCode::RoomChange), cleaningRow(1, ActionCode::Towels)}));
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
     EXPECT_EQ(boardRooms(), QStringList{"30"});
+}
+
+// The cancellation still frees a stay whose persons, babies or double bed
+// another desk changed while the question was open: the board shows the stay
+// by its days only, and those are the same.
+TEST_P(StaleStays, CancellationFreesTheStayWhoseGuestsAnotherDeskChanged)
+{
+    seed();
+    startProgram();
+    selectCell("12", today);
+    prompter.yesNoAnswers = {true};
+    prompter.whileAsking = [this] {
+        otherChangesGuests();
+        otherSetsDoubleBed();
+    };
+    win->actionNamed("mnCancelArrival")->trigger();
+    prompter.whileAsking = nullptr;
+    EXPECT_EQ(dump("rooms").filter("room_number=12 "),
+              QStringList{"room_number=12 room_pax=3 book_pax=3 book_baby=0 double_bed=0 arrival=0 departure=0"});
+    EXPECT_TRUE(cleaningOf("12").isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+    EXPECT_TRUE(boardRooms().isEmpty());
 }
 
 // The new booking's dialog listed room 30 as free; another desk books it before OK.

@@ -1,6 +1,8 @@
 #include "BookingRules.h"
+#include "RoomTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 BookingRules::Stay BookingRules::departureRule(double arrival, double departure)
@@ -12,6 +14,16 @@ BookingRules::Stay BookingRules::departureRule(double arrival, double departure)
     stay.days = limitDays(days);
     stay.departure = arrival + stay.days;
     return stay;
+}
+
+bool BookingRules::fitsDialog(double arrival, double departure)
+{
+    if (!RoomTable::isBoardDay(arrival) || !RoomTable::isBoardDay(departure) || arrival <= 0)
+        return false;
+    if (std::trunc(arrival) != arrival || std::trunc(departure) != departure)
+        return false;
+    const double days = departure - arrival;
+    return days >= MinDays && days <= MaxDays;
 }
 
 QString BookingRules::pickerFormat(const QString &shortDateFormat)

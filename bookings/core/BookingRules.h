@@ -9,6 +9,11 @@ class BookingRules {
 public:
     static constexpr int MinDays = 1;
     static constexpr int MaxDays = 99;
+    // The persons and babies the dialog offers for a new booking.
+    static constexpr int MinPax = 1;
+    static constexpr int MaxPax = 9;
+    static constexpr int MinBaby = 0;
+    static constexpr int MaxBaby = 9;
 
     // The days the date pickers accept.
     static QDate firstPickDate() { return QDate(2015, 1, 1); }
@@ -20,6 +25,11 @@ public:
     static double departureFor(double arrival, int days) { return arrival + limitDays(days); }
     // Whole days from arrival to departure, cut toward zero.
     static int daysBetween(double arrival, double departure) { return static_cast<int>(departure - arrival); }
+
+    // Whether the change of a booking can show a stored stay as it is: both
+    // dates are whole days that the board shows, the arrival a day (not a
+    // free room's 0), and the length one that the days field offers.
+    static bool fitsDialog(double arrival, double departure);
 
     struct Stay {
         double departure = 0;

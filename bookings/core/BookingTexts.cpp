@@ -1,4 +1,8 @@
 #include "BookingTexts.h"
+#include "DateValue.h"
+#include "RoomTable.h"
+
+#include <QLocale>
 
 namespace BookingTexts {
 
@@ -6,6 +10,13 @@ namespace {
 QString pick(bool greek, const char *greekText, const char *englishText)
 {
     return QString::fromUtf8(greek ? greekText : englishText);
+}
+
+// A stored date in the short date format; a value that is no day as its number.
+QString dayText(double value)
+{
+    return RoomTable::isBoardDay(value) ? DateValue::shortDateText(value)
+                                        : QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 }
 
@@ -48,6 +59,21 @@ QString stayChangedMeanwhile(const QString &room, bool greek)
     return pick(greek, "Άλλη θέση εργασίας άλλαξε ή τερμάτισε στο μεταξύ την κράτηση του δωματίου %1. Δεν έγινε καμία αλλαγή.",
                 "Another desk changed or ended the booking of room %1 meanwhile. Nothing was changed.")
         .arg(room);
+}
+
+QString stayNotShown(const QString &room, double arrival, double departure, bool greek)
+{
+    return pick(greek,
+                "Η κράτηση του δωματίου %1 (%2 - %3) δεν μπορεί να εμφανιστεί στο παράθυρο κράτησης. Δεν έγινε καμία αλλαγή.",
+                "The booking of room %1 (%2 - %3) cannot be shown in the booking dialog. Nothing was changed.")
+        .arg(room, dayText(arrival), dayText(departure));
+}
+
+QString departureNotAfterArrival(const QString &room, double arrival, double departure, bool greek)
+{
+    return pick(greek, "Η αναχώρηση του δωματίου %1 (%3) δεν είναι μετά την άφιξη (%2). Δεν γράφτηκε τίποτα.",
+                "The departure of room %1 (%3) is not after its arrival (%2). Nothing was written.")
+        .arg(room, dayText(arrival), dayText(departure));
 }
 
 QString fromRoomLabel(bool greek) { return pick(greek, "Από δωμάτιο", "From room"); }

@@ -23,6 +23,12 @@ QString bookingRoomNoLongerFree(const QString &room, bool greek);
 // The booking of a room that a change, a cancellation or a room change read
 // before its dialog or question was changed or ended by another desk since.
 QString stayChangedMeanwhile(const QString &room, bool greek);
+// A stay that the booking dialog cannot show as the room holds it (a length
+// of stay outside the days it offers, or a date that is no day): it does not
+// open. The dates as stored.
+QString stayNotShown(const QString &room, double arrival, double departure, bool greek);
+// A booking to be written whose departure is not after its arrival.
+QString departureNotAfterArrival(const QString &room, double arrival, double departure, bool greek);
 
 // Room-change dialog.
 QString fromRoomLabel(bool greek);
