@@ -36,8 +36,10 @@ void TfrmCleaning::mnBackupClick(QAction *)
         return;
     }
     MySqlDump dump(Globals::DbServer, Globals::DbUserName, Globals::DbPassword, Globals::DbName);
-    if (!dump.run(BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::DumpFileName))))
-        Prompts::get().showMessage(BackupRestore::backupFailedMessage(Globals::IsGreek(), dump.errorText()));
+    if (!dump.run(BackupRestore::backupPath(Globals::BackupFolder, QLatin1String(BackupRestore::DumpFileName)))) {
+        const bool greek = Globals::IsGreek();
+        Prompts::get().showMessage(BackupRestore::backupFailedMessage(greek, BackupRestore::reasonText(greek, dump.error())));
+    }
 }
 
 void TfrmCleaning::mnRestoreClick(QAction *)

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "BackupRestore.h"
 #include "BoardCells.h"
+#include "CopyFailure.h"
 #include "Database.h"
 #include "DateValue.h"
 #include "Globals.h"
@@ -10,6 +11,7 @@
 #include "PasswordProtect.h"
 #include "RowCursor.h"
 #include "SqliteCopy.h"
+#include "StagedFile.h"
 #include "Tersolins.h"
 #include "Varduna.h"
 
@@ -26,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <optional>
 #include <sqlite3.h>
 #include <thread>
@@ -81,6 +85,25 @@ bool killOnceLoading(QProcess &helper, const std::function<bool()> &loading)
     helper.kill();
     helper.waitForFinished();
     return seen;
+}
+
+// Writes sql into the file's WAL file, where no checkpoint puts it into the
+// file itself: the WAL file (and its shared memory) stay beside it.
+void writeIntoWalOnly(const QString &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_GT(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+}
+
+QString journalModeOf(Database &conn)
+{
+    QSqlQuery q = conn.exec("PRAGMA journal_mode");
+    return q.next() ? q.value(0).toString() : QString();
 }
 
 QStringList roomsIn(Database &conn)
@@ -910,6 +933,84 @@ TEST_P(SqliteBackup, ABackupInWalModeRestoresWithoutTurningTheDatabaseToWal)
     EXPECT_EQ(fileBytes(backupFile()), backupBytes);
 }
 
+// A backup whose latest rows are still in its WAL file, as a copy taken with
+// the WAL file beside it is: those rows are restored, whatever the open
+// database's journal mode, and nothing is written beside the backup (reading
+// it in place would make its shared-memory file there).
+TEST_P(SqliteBackup, ABackupWithAWalFileIsRestoredWithItsRowsAndNothingIsWrittenBesideIt)
+{
+    startSeeded();
+    backup();
+    writeIntoWalOnly(backupFile(), "INSERT INTO rooms (room_number) VALUES ('W1')");
+    QFile::remove(backupFile() + "-shm");
+    const QStringList backupFolder = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(backupFolder, (QStringList{"tersolins.db", "tersolins.db-wal"}));
+    const QByteArray backupBytes = fileBytes(backupFile());
+    const QByteArray walBytes = fileBytes(backupFile() + "-wal");
+
+    for (const char *mode : {"delete", "wal"}) {
+        SCOPED_TRACE(mode);
+        win->UniConn().executeRaw(QStringLiteral("PRAGMA journal_mode = ") + QLatin1String(mode));
+        changeData();
+        prompter.messages.clear();
+        restore(true);
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Η αντιγραφή τελείωσε!")});
+        EXPECT_EQ(roomsIn(win->UniConn()), (QStringList{"101", "W1", "Α12"}));
+        EXPECT_EQ(boardRooms(), (QStringList{"101", "W1", "Α12"}));
+        EXPECT_EQ(journalModeOf(win->UniConn()), QLatin1String(mode));
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), backupFolder);
+        EXPECT_EQ(fileBytes(backupFile()), backupBytes);
+        EXPECT_EQ(fileBytes(backupFile() + "-wal"), walBytes);
+        EXPECT_EQ(QDir(path(".")).entryList({".tersolins-tmp-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+// The engine refuses to copy pages of another size into a database in WAL
+// mode, saying only that the database is read-only: the message says why,
+// and the database stays as it was.
+TEST_P(SqliteBackup, ARestoreIntoAWalDatabaseOfAnotherPageSizeSaysWhy)
+{
+    startSeeded();
+    backup();
+    {
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(backupFile()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other, "PRAGMA page_size = 8192; VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+    ASSERT_EQ(fileBytes(backupFile()).mid(16, 2), QByteArray("\x20\x00", 2));
+    win->UniConn().executeRaw(QStringLiteral("PRAGMA journal_mode = WAL"));
+    ASSERT_EQ(scalar("PRAGMA page_size").toInt(), 4096);
+    changeData();
+    win->LoadRooms();
+    win->RefreshGrid();
+    const QString changed = contents();
+
+    const struct {
+        const char *language;
+        const char *item;
+        const char *message;
+    } cases[] = {
+        {"Greek", "mnRestore",
+         "Υπάρχει κάποιο λάθος! ( Το αντίγραφο ασφαλείας έχει σελίδες των 8192 bytes και η βάση δεδομένων σελίδες των "
+         "4096 bytes· μια βάση δεδομένων σε κατάσταση WAL δεν δέχεται αντίγραφο με σελίδες άλλου μεγέθους )"},
+        {"English", "mnRestore1",
+         "There is an error! ( The backup has pages of 8192 bytes and the database pages of 4096 bytes; a database in "
+         "WAL mode takes no copy with pages of another size )"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Globals::Language = QLatin1String(c.language);
+        prompter.messages.clear();
+        prompter.yesNoAnswers.push_back(true);
+        win->actionNamed(c.item)->trigger();
+        EXPECT_EQ(prompter.messages, QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(boardRooms(), (QStringList{"999", "Α12"}));
+        EXPECT_EQ(contents(), changed);
+        EXPECT_EQ(journalModeOf(win->UniConn()), QStringLiteral("wal"));
+    }
+}
+
 // A backup folder on a disk that fills up half-way: the message gives the
 // system's reason, and nothing of the copy is left behind.
 TEST_P(SqliteBackup, ABackupIntoAFullFolderSaysWhyAndLeavesNothing)
@@ -1099,7 +1200,7 @@ TEST_F(BackupFiles, TheRealToolTakesAPasswordWithQuotesFromTheOptionFileThatThen
     const bool ok = dump.run(path("tersolins.sql"));
     qunsetenv("TMPDIR");
     admin.executeRaw("DROP USER '" + account + "'@'%'");
-    ASSERT_TRUE(ok) << dump.errorText().toStdString();
+    ASSERT_TRUE(ok) << BackupRestore::reasonText(false, dump.error()).toStdString();
 
     EXPECT_TRUE(dump.lastArguments().first().startsWith("--defaults-extra-file=" + path("config/tersolins/.tersolins-tmp-options-")));
     EXPECT_TRUE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -1114,7 +1215,7 @@ TEST_F(BackupFiles, TheRealToolTakesAPasswordWithQuotesFromTheOptionFileThatThen
     // A wrong password: reported, the option file gone as well, the dump kept.
     MySqlDump wrong(TestMariaDb::server(), account, "wrong", database);
     EXPECT_FALSE(wrong.run(path("tersolins.sql")));
-    EXPECT_FALSE(wrong.errorText().isEmpty());
+    EXPECT_FALSE(BackupRestore::reasonText(false, wrong.error()).isEmpty());
     EXPECT_FALSE(QFile::exists(wrong.optionFile()));
     EXPECT_TRUE(readFile("tersolins.sql").contains("('Δ1'"));
     PasswordProtect::setKeyFilePath(QString());
@@ -1144,7 +1245,10 @@ TEST_F(BackupFiles, AToolThatWritesNoWholeDumpFails)
         writeFile("bin/output", output);
         MySqlDump dump("127.0.0.1", "clerk", "secret", "tersolins");
         EXPECT_FALSE(dump.run(path("tersolins.sql")));
-        EXPECT_EQ(dump.errorText(), QStringLiteral("The program \"mysqldump\" did not write a whole dump"));
+        EXPECT_EQ(BackupRestore::reasonText(false, dump.error()), QStringLiteral("The program \"mysqldump\" did not write a whole dump"));
+        // The tool's run gives what failed; its caller words it in the user's language.
+        EXPECT_EQ(dump.error().code, CopyFailure::Code::NoWholeDump);
+        EXPECT_EQ(BackupRestore::reasonText(true, dump.error()), QStringLiteral("Το πρόγραμμα \"mysqldump\" δεν έγραψε ολόκληρο αντίγραφο"));
         EXPECT_EQ(readFile("bin/mode").trimmed(), QByteArray("600"));
         EXPECT_EQ(QString::fromUtf8(readFile("bin/folder").trimmed()), "700 " + path("config/tersolins"));
         EXPECT_EQ(readFile("tersolins.sql"), QByteArray("earlier\n-- Dump completed on 2024-03-04\n"));
@@ -1236,4 +1340,94 @@ TEST_F(BackupFiles, ASqliteRestoreKilledHalfWayLeavesTheDatabaseWhole)
     QSqlQuery count = conn.exec("SELECT COUNT(*) FROM cleaning");
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.value(0).toInt(), 300000);
+}
+
+// A restore killed while it reads a WAL backup through its own copy: the copy
+// is in the working folder under the program's temporary name, readable by
+// the user alone, never in the system's temporary folder nor beside the
+// backup; the database is as it was, and the start-up clean-up takes the copy
+// once it is old enough to be no restore's under way.
+TEST_F(BackupFiles, ARestoreKilledWhileItReadsAWalBackupLeavesItsCopyOnlyForTheCleanUp)
+{
+    {
+        Database live(QStringLiteral("live-conn"));
+        openSqlite(live);
+        live.execute("INSERT INTO rooms (room_number) VALUES ('7')");
+    }
+    QDir().mkpath(path("back"));
+    const QString backup = path("back/tersolins.db");
+    {
+        Database big(QStringLiteral("big-conn"));
+        openSqlite(big, backup);
+        big.execute("INSERT INTO rooms (room_number) VALUES ('BIG')");
+        big.execute("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 5000) "
+                    "INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
+                    "SELECT 'BIG', value, :a, printf('%.100d', value) FROM n",
+                    {{"a", ActionCode::Towels}});
+    }
+    writeIntoWalOnly(backup, "INSERT INTO rooms (room_number) VALUES ('W1')");
+    QFile::remove(backup + "-shm");
+    const QStringList backupFolder = QDir(path("back")).entryList(QDir::Files | QDir::Hidden);
+
+    // Another desk's write holds the restore after it has made its copy and turned it to the old journal mode.
+    Database desk(QStringLiteral("test-desk"));
+    openSqlite(desk);
+    desk.executeRaw(QStringLiteral("BEGIN IMMEDIATE"));
+    desk.execute("UPDATE rooms SET room_pax = 2");
+    QTemporaryDir systemTemp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), systemTemp.path());
+    QProcess helper;
+    helper.setProcessEnvironment(env);
+    helper.setWorkingDirectory(path("."));
+    startHelper(helper, {"sqlite", path("tersolins.db"), backup});
+    const auto staged = [&] { return QDir(path(".")).entryList({".tersolins-tmp-restore-*"}, QDir::Files | QDir::Hidden); };
+    // The copy itself (its name has no suffix) in the old journal mode.
+    const auto converted = [&] {
+        for (const QString &name : staged()) {
+            if (name.size() == int(qstrlen(".tersolins-tmp-restore-XXXXXX")) && fileBytes(path(name)).mid(18, 2) == QByteArray("\x01\x01"))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(killOnceLoading(helper, converted));
+    desk.rollback();
+
+    const QStringList left = staged();
+    ASSERT_FALSE(left.isEmpty());
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &name : left) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(TempName::isLeftover(name));
+        EXPECT_EQ(QFile::permissions(path(name)) & others, QFileDevice::Permissions());
+    }
+    EXPECT_EQ(QDir(systemTemp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(path("back")).entryList(QDir::Files | QDir::Hidden), backupFolder);
+    {
+        Database conn(QStringLiteral("after-kill"));
+        openSqlite(conn);
+        EXPECT_EQ(roomsIn(conn), QStringList{"7"});
+    }
+
+    // Another desk's restore may be under way: a new copy stays. (The clean-up
+    // also looks at the option files' folder: the test's own.)
+    PasswordProtect::setKeyFilePath(path("config/tersolins/secret.key"));
+    struct KeyFileAgain {
+        ~KeyFileAgain() { PasswordProtect::setKeyFilePath(QString()); }
+    } keyFileAgain;
+    BackupRestore::removeLeftovers(QString(), path("tersolins.db"));
+    EXPECT_EQ(staged(), left);
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const QString &name : left)
+        std::filesystem::last_write_time(QFileInfo(path(name)).filesystemAbsoluteFilePath(), old);
+    // The next start.
+    writeSqliteIni();
+    Tersolins program;
+    ASSERT_TRUE(program.createWindows());
+    program.mainWindow()->show();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(staged(), QStringList());
+    EXPECT_EQ(QDir(path("back")).entryList(QDir::Files | QDir::Hidden), backupFolder);
+    EXPECT_EQ(roomsIn(program.mainWindow()->UniConn()), QStringList{"7"});
 }

@@ -1,5 +1,6 @@
 #include "BackupRestore.h"
 #include "AppError.h"
+#include "CopyFailure.h"
 #include "Database.h"
 #include "Globals.h"
 #include "MySqlDump.h"
@@ -15,7 +16,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
@@ -117,6 +117,15 @@ bool failNotABackup(const QString &file, QString *why)
     return fail(why, notABackupReason(Globals::IsGreek(), file));
 }
 
+// Why the backup could not be opened: the engine's or the system's reason
+// names the file; a copy that could not be made says what failed.
+QString openFailure(bool greek, const QString &file, const CopyFailure &failure)
+{
+    if (failure.code == CopyFailure::Code::Said || failure.code == CopyFailure::Code::Locked)
+        return unreadableReason(greek, file, reasonText(greek, failure));
+    return reasonText(greek, failure);
+}
+
 }
 
 QString backupPath(const QString &folder, const QString &fileName)
@@ -154,7 +163,7 @@ bool isSqliteBackup(const QString &file, QString *why)
     // Then SQLite itself, reading only, so that a damaged or cut-short copy is found.
     SqliteCopy::Handle check(file, SqliteCopy::Access::Untouched);
     if (!check.get())
-        return fail(why, unreadableReason(Globals::IsGreek(), file, check.error()));
+        return fail(why, openFailure(Globals::IsGreek(), file, check.error()));
     // Another program's database would leave the board empty and the program failing.
     const QStringList tables = SqliteCopy::tables(check.get());
     if (!SqliteCopy::isWhole(check.get())
@@ -262,7 +271,7 @@ bool backupSqlite(Database &conn, const QString &backupFile, QString *why)
     const bool greek = Globals::IsGreek();
     sqlite3 *live = sqliteHandle(conn);
     if (!live)
-        return fail(why, notConnectedReason(Globals::IsGreek()));
+        return fail(why, notConnectedReason(greek));
     // A connection whose file has been moved or deleted beneath it holds no database that a start would find.
     const QString databaseFile = openDatabaseFile(conn);
     if (!QFileInfo::exists(databaseFile))
@@ -290,10 +299,10 @@ bool backupSqlite(Database &conn, const QString &backupFile, QString *why)
     {
         SqliteCopy::Handle copy(temp.fileName(), SqliteCopy::Access::ReadWrite);
         if (!copy.get())
-            return fail(why, unwritableReason(greek, backupFile, copy.error()));
-        QString reason;
+            return fail(why, unwritableReason(greek, backupFile, reasonText(greek, copy.error())));
+        CopyFailure reason;
         if (!SqliteCopy::copy(live, copy.get(), reason))
-            return fail(why, reason);
+            return fail(why, reasonText(greek, reason));
         if (!SqliteCopy::isWhole(copy.get()))
             return fail(why, copyNotWholeReason(greek));
     }
@@ -331,35 +340,32 @@ void removeLeftovers(const QString &backupFolder, const QString &databaseFile)
 
 bool restoreSqlite(Database &conn, const QString &backupFile, QString *why)
 {
+    const bool greek = Globals::IsGreek();
     // The engine locks and journals the open database while it copies into it,
     // which a copy of the file beneath the connections would not.
     sqlite3 *live = sqliteHandle(conn);
     if (!live)
-        return fail(why, notConnectedReason(Globals::IsGreek()));
-    SqliteCopy::Handle backup(backupFile, SqliteCopy::Access::Untouched);
+        return fail(why, notConnectedReason(greek));
+    // The copy takes the backup's journal mode with its first page: a backup in
+    // WAL mode would switch the open database to WAL, which a database on a
+    // network share must not use. Such a backup is read through a copy of its
+    // own, turned to the old mode first.
+    const bool liveWal = SqliteCopy::journalMode(live) == QLatin1String("wal");
+    const bool toRollback = !liveWal && (isWalFile(backupFile) || QFileInfo::exists(backupFile + QStringLiteral("-wal")));
+    SqliteCopy::Handle backup(backupFile, toRollback ? SqliteCopy::Access::Copy : SqliteCopy::Access::Untouched);
     if (!backup.get()) {
         if (!QFileInfo::exists(backupFile))
             return fail(why, QString());
-        return fail(why, unreadableReason(Globals::IsGreek(), backupFile, backup.error()));
+        return fail(why, openFailure(greek, backupFile, backup.error()));
     }
-    QString reason;
-    // The copy takes the backup's journal mode with its first page: a backup in
-    // WAL mode would switch the open database to WAL, which a database on a
-    // network share must not use. Such a backup goes through a copy of its own
-    // in the old mode first.
-    if (!isWalFile(backupFile) || SqliteCopy::journalMode(live) == QLatin1String("wal"))
-        return SqliteCopy::copy(backup.get(), live, reason) || fail(why, reason);
-    QTemporaryDir staging;
-    if (!staging.isValid())
-        return fail(why, staging.errorString());
-    SqliteCopy::Handle rollbackMode(staging.filePath(QStringLiteral("restore.db")), SqliteCopy::Access::ReadWrite);
-    if (!rollbackMode.get())
-        return fail(why, rollbackMode.error());
-    if (!SqliteCopy::copy(backup.get(), rollbackMode.get(), reason))
-        return fail(why, reason);
-    if (!SqliteCopy::setJournalMode(rollbackMode.get(), "delete"))
-        return fail(why, SqliteCopy::lastError(rollbackMode.get()));
-    return SqliteCopy::copy(rollbackMode.get(), live, reason) || fail(why, reason);
+    if (toRollback && !SqliteCopy::setJournalMode(backup.get(), "delete"))
+        return fail(why, reasonText(greek, SqliteCopy::lastError(backup.get())));
+    // The engine refuses such a copy saying only that the database is read-only.
+    const int backupPageSize = SqliteCopy::pageSize(backup.get());
+    if (liveWal && backupPageSize != SqliteCopy::pageSize(live))
+        return fail(why, pageSizeReason(greek, backupPageSize, SqliteCopy::pageSize(live)));
+    CopyFailure reason;
+    return SqliteCopy::copy(backup.get(), live, reason) || fail(why, reasonText(greek, reason));
 }
 
 void restoreMySql(Database &conn, const Connection &params, const QString &dumpScript)
@@ -497,6 +503,48 @@ QString lockedReason(bool greek)
     if (greek)
         return QStringLiteral("Η βάση δεδομένων είναι κλειδωμένη από άλλη θέση εργασίας· δοκιμάστε ξανά σε λίγο");
     return QStringLiteral("The database is locked by another desk; try again in a moment");
+}
+
+QString pageSizeReason(bool greek, int backupPageSize, int databasePageSize)
+{
+    if (greek)
+        return QStringLiteral("Το αντίγραφο ασφαλείας έχει σελίδες των %1 bytes και η βάση δεδομένων σελίδες των %2 bytes· "
+                              "μια βάση δεδομένων σε κατάσταση WAL δεν δέχεται αντίγραφο με σελίδες άλλου μεγέθους")
+            .arg(backupPageSize)
+            .arg(databasePageSize);
+    return QStringLiteral("The backup has pages of %1 bytes and the database pages of %2 bytes; "
+                          "a database in WAL mode takes no copy with pages of another size")
+        .arg(backupPageSize)
+        .arg(databasePageSize);
+}
+
+QString reasonText(bool greek, const CopyFailure &failure)
+{
+    using Code = CopyFailure::Code;
+    switch (failure.code) {
+    case Code::None:
+    case Code::Said:
+        break;
+    case Code::Locked:
+        return lockedReason(greek);
+    case Code::NotConnected:
+        return notConnectedReason(greek);
+    case Code::Unreadable:
+        return unreadableReason(greek, failure.subject, failure.text);
+    case Code::Unwritable:
+        return unwritableReason(greek, failure.subject, failure.text);
+    case Code::FolderUnwritable:
+        return folderUnwritableReason(greek, failure.subject, failure.text);
+    case Code::NotPrivate:
+        return notPrivateReason(greek, failure.subject);
+    case Code::ToolNotStarted:
+        return toolNotStartedReason(greek, failure.subject, failure.text);
+    case Code::ToolEnded:
+        return toolEndedReason(greek, failure.subject, failure.exitCode);
+    case Code::NoWholeDump:
+        return noWholeDumpReason(greek, failure.subject);
+    }
+    return failure.text;
 }
 
 QString toolNotStartedReason(bool greek, const QString &program, const QString &reason)

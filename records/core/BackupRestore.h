@@ -2,6 +2,7 @@
 #include <QString>
 
 class Database;
+struct CopyFailure;
 
 // Backup and restore of the database in the backup folder. Under SQLite the
 // backup is an online copy of the open database and the restore copies it back
@@ -71,7 +72,9 @@ QString stagedDump(const QString &dumpScript);
 // Copies the backup into the open connection's database in one transaction:
 // other desks see the old data or the restored data, never a mix, and a copy
 // that fails or is killed half-way leaves the database as it was. The open
-// database keeps its journal mode, and nothing is written beside the backup.
+// database keeps its journal mode, and nothing is written beside the backup:
+// a backup in WAL mode, or with a WAL file beside it, is read through a copy
+// in the working folder (SqliteCopy::Access::Copy).
 // The result is the copy's; why gets the reason of a failure (empty only when
 // the backup file is not there).
 bool restoreSqlite(Database &conn, const QString &backupFile, QString *why = nullptr);
@@ -106,6 +109,8 @@ QString restoreFailedMessage(bool greek, const QString &reason);
 
 // The reasons, in the current language where the program words them; the
 // system's and the engine's reasons are given as they give them.
+// Why a step of the engine's copy or of the dump tool failed.
+QString reasonText(bool greek, const CopyFailure &failure);
 // The file is there but cannot be read, for the system's reason.
 QString unreadableReason(bool greek, const QString &file, const QString &reason);
 // The file cannot be written, for the system's reason.
@@ -122,6 +127,8 @@ QString copyNotWholeReason(bool greek);
 QString notConnectedReason(bool greek);
 // Another desk holds a lock on the database for longer than the copy waits.
 QString lockedReason(bool greek);
+// The database is in WAL mode, which takes no backup of another page size.
+QString pageSizeReason(bool greek, int backupPageSize, int databasePageSize);
 // The dump tool: it cannot be started, it ended with an error code and no
 // reason of its own, it wrote no whole dump, its option file's folder cannot
 // be made private to the user.

@@ -1,7 +1,5 @@
 #include "MySqlDump.h"
-#include "BackupRestore.h"
 #include "Database.h"
-#include "Globals.h"
 #include "PasswordProtect.h"
 #include "StagedFile.h"
 
@@ -141,7 +139,7 @@ bool MySqlDump::isComplete(const QByteArray &dumpTail)
     return lastLine(dumpTail).startsWith(QLatin1String(ClosingLine));
 }
 
-bool MySqlDump::fail(const QString &why)
+bool MySqlDump::fail(const CopyFailure &why)
 {
     m_error = why;
     return false;
@@ -149,31 +147,31 @@ bool MySqlDump::fail(const QString &why)
 
 bool MySqlDump::run(const QString &dumpFile)
 {
-    m_error.clear();
+    m_error = CopyFailure();
     m_optionFile.clear();
     m_lastArguments.clear();
-    const bool greek = Globals::IsGreek();
+    using Code = CopyFailure::Code;
 
     // The tool empties its result file before it connects: it must never be the earlier backup.
     const QString backupFolder = QFileInfo(dumpFile).absolutePath();
     QTemporaryFile result(TempName::pattern(backupFolder, TempName::Dump));
     if (!result.open())
-        return fail(BackupRestore::folderUnwritableReason(greek, backupFolder, result.errorString()));
+        return fail(CopyFailure::of(Code::FolderUnwritable, backupFolder, result.errorString()));
     result.close();
 
     // The folder is made for the user alone before the password goes into it.
     const QString folder = optionFolder();
     if (!makePrivate(folder))
-        return fail(BackupRestore::notPrivateReason(greek, folder));
+        return fail(CopyFailure::of(Code::NotPrivate, folder));
     QTemporaryFile options(TempName::pattern(folder, TempName::Options, optionFileExtra()) + QLatin1String(OptionFileSuffix));
     if (!options.open())
-        return fail(BackupRestore::folderUnwritableReason(greek, folder, options.errorString()));
+        return fail(CopyFailure::of(Code::FolderUnwritable, folder, options.errorString()));
     options.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray optionText = optionFileText(m_password);
     const bool written = options.write(optionText) == optionText.size() && options.flush();
     options.close();
     if (!written)
-        return fail(BackupRestore::unwritableReason(greek, options.fileName(), options.errorString()));
+        return fail(CopyFailure::of(Code::Unwritable, options.fileName(), options.errorString()));
     m_optionFile = options.fileName();
     m_lastArguments = arguments(m_optionFile, result.fileName());
 
@@ -188,19 +186,23 @@ bool MySqlDump::run(const QString &dumpFile)
     options.remove();
 
     if (!started)
-        return fail(BackupRestore::toolNotStartedReason(greek, program(), tool.errorString()));
+        return fail(CopyFailure::of(Code::ToolNotStarted, program(), tool.errorString()));
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
         // The tool's own last word says why, as it wrote it.
         const QString reason = lastLine(tool.readAllStandardError());
-        return fail(reason.isEmpty() ? BackupRestore::toolEndedReason(greek, program(), tool.exitCode()) : reason);
+        if (!reason.isEmpty())
+            return fail(CopyFailure::said(reason));
+        CopyFailure ended = CopyFailure::of(Code::ToolEnded, program());
+        ended.exitCode = tool.exitCode();
+        return fail(ended);
     }
 
     QFile dump(result.fileName());
     if (!dump.open(QIODevice::ReadOnly))
-        return fail(BackupRestore::unreadableReason(greek, dump.fileName(), dump.errorString()));
+        return fail(CopyFailure::of(Code::Unreadable, dump.fileName(), dump.errorString()));
     const qint64 size = dump.size();
     if (size == 0 || !dump.seek(qMax<qint64>(0, size - TailLength)) || !isComplete(dump.readAll()))
-        return fail(BackupRestore::noWholeDumpReason(greek, program()));
+        return fail(CopyFailure::of(Code::NoWholeDump, program()));
     dump.close();
 
     // Replaces an earlier backup in one step, so that there is always a whole one.
@@ -208,7 +210,7 @@ bool MySqlDump::run(const QString &dumpFile)
     std::filesystem::rename(QFileInfo(result.fileName()).filesystemFilePath(),
                             QFileInfo(dumpFile).filesystemFilePath(), error);
     if (error)
-        return fail(BackupRestore::unwritableReason(greek, dumpFile, qt_error_string(error.value())));
+        return fail(CopyFailure::of(Code::Unwritable, dumpFile, qt_error_string(error.value())));
     result.setAutoRemove(false);
     return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "CopyFailure.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,8 +26,8 @@ public:
     // Dumps the database into dumpFile. The tool writes into a temporary file
     // in the same folder, which replaces dumpFile only when the tool ended well
     // and the dump is whole; otherwise an earlier dumpFile stays as it was, the
-    // result is false and errorText() says why, in the current language (the
-    // tool's own reason as the tool gave it).
+    // result is false and error() says why (the tool's own reason as the tool
+    // gave it).
     bool run(const QString &dumpFile);
 
     // The folder of the option files: the user's private folder of the program
@@ -43,10 +45,10 @@ public:
     // arguments it was given, for tests; after a failure, why it failed.
     QString optionFile() const { return m_optionFile; }
     QStringList lastArguments() const { return m_lastArguments; }
-    QString errorText() const { return m_error; }
+    CopyFailure error() const { return m_error; }
 
 private:
-    bool fail(const QString &why);
+    bool fail(const CopyFailure &why);
 
     QString m_server;
     QString m_user;
@@ -54,5 +56,5 @@ private:
     QString m_database;
     QString m_optionFile;
     QStringList m_lastArguments;
-    QString m_error;
+    CopyFailure m_error;
 };

@@ -1,10 +1,11 @@
 #include "SqliteCopy.h"
-#include "BackupRestore.h"
-#include "Globals.h"
+#include "StagedFile.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <atomic>
 #include <cerrno>
@@ -24,26 +25,48 @@ constexpr int RetryPauseMs = 20;
 // took part, the written one first: where a file could not be opened, read or
 // written, the system's reason that the engine kept for the connection says
 // why. A full disk is what the engine reports as SQLITE_FULL.
-QString failure(int code, std::initializer_list<sqlite3 *> handles)
+CopyFailure failure(int code, std::initializer_list<sqlite3 *> handles)
 {
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return BackupRestore::lockedReason(Globals::IsGreek());
+        return CopyFailure::of(CopyFailure::Code::Locked);
     case SQLITE_FULL:
-        return qt_error_string(ENOSPC);
+        return CopyFailure::said(qt_error_string(ENOSPC));
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
         for (sqlite3 *db : handles) {
             if (db && sqlite3_system_errno(db) != 0)
-                return qt_error_string(sqlite3_system_errno(db));
+                return CopyFailure::said(qt_error_string(sqlite3_system_errno(db)));
         }
         break;
     default:
         break;
     }
-    return QString::fromUtf8(sqlite3_errstr(code));
+    return CopyFailure::said(QString::fromUtf8(sqlite3_errstr(code)));
 }
+
+// Copies the whole of the file from into the open file to.
+CopyFailure copyBytes(const QString &from, QFile &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return CopyFailure::of(CopyFailure::Code::Unreadable, from, in.errorString());
+    constexpr qint64 Chunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray bytes = in.read(Chunk);
+        if (in.error() != QFileDevice::NoError)
+            return CopyFailure::of(CopyFailure::Code::Unreadable, from, in.errorString());
+        if (to.write(bytes) != bytes.size())
+            return CopyFailure::of(CopyFailure::Code::Unwritable, to.fileName(), to.errorString());
+    }
+    if (!to.flush())
+        return CopyFailure::of(CopyFailure::Code::Unwritable, to.fileName(), to.errorString());
+    return CopyFailure();
+}
+
+// The files that the engine makes beside a database, after its path.
+const char *const Companions[] = {"-wal", "-shm", "-journal"};
 
 // The file as a URI that opens it immutable: the engine then reads the file
 // alone and writes nothing beside it.
@@ -61,8 +84,17 @@ Handle::Handle(const QString &file, Access access)
 {
     int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     QByteArray name = QFile::encodeName(file);
-    // A WAL file beside the backup may hold committed data, which an immutable open would not read.
-    if (access == Access::Untouched && !QFileInfo::exists(file + QStringLiteral("-wal"))) {
+    // A WAL file beside the backup may hold committed data, which an immutable
+    // open would not read; an open that reads it makes a shared-memory file
+    // beside it. The copy takes both and is read alone.
+    if (access == Access::Untouched && QFileInfo::exists(file + QStringLiteral("-wal")))
+        access = Access::Copy;
+    if (access == Access::Copy) {
+        if (!makeCopy(file))
+            return;
+        name = QFile::encodeName(m_copy);
+        flags = SQLITE_OPEN_READWRITE;
+    } else if (access == Access::Untouched) {
         name = immutableUri(file);
         flags |= SQLITE_OPEN_URI;
     }
@@ -79,12 +111,43 @@ Handle::Handle(const QString &file, Access access)
 Handle::~Handle()
 {
     sqlite3_close(m_db);
+    if (m_copy.isEmpty())
+        return;
+    for (const char *companion : Companions)
+        QFile::remove(m_copy + QLatin1String(companion));
+    QFile::remove(m_copy);
 }
 
-bool copy(sqlite3 *source, sqlite3 *dest, QString &why)
+bool Handle::makeCopy(const QString &file)
+{
+    // The working folder: the start-up clean-up looks there, and the
+    // program's own files (the settings, the export) are written there.
+    const QString folder = QDir::currentPath();
+    QTemporaryFile main(TempName::pattern(folder, TempName::Restore));
+    if (!main.open()) {
+        m_error = CopyFailure::of(CopyFailure::Code::FolderUnwritable, folder, main.errorString());
+        return false;
+    }
+    // From here the handle removes the copy and what the engine makes beside it.
+    main.setAutoRemove(false);
+    m_copy = main.fileName();
+    m_error = copyBytes(file, main);
+    main.close();
+    const QString wal = file + QStringLiteral("-wal");
+    if (m_error.isNone() && QFileInfo::exists(wal)) {
+        QFile walCopy(m_copy + QStringLiteral("-wal"));
+        if (!walCopy.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            m_error = CopyFailure::of(CopyFailure::Code::Unwritable, walCopy.fileName(), walCopy.errorString());
+        else
+            m_error = copyBytes(wal, walCopy);
+    }
+    return m_error.isNone();
+}
+
+bool copy(sqlite3 *source, sqlite3 *dest, CopyFailure &why)
 {
     if (!source || !dest) {
-        why = BackupRestore::notConnectedReason(Globals::IsGreek());
+        why = CopyFailure::of(CopyFailure::Code::NotConnected);
         return false;
     }
     sqlite3_backup *backup = sqlite3_backup_init(dest, "main", source, "main");
@@ -117,7 +180,7 @@ void setLockWait(int ms)
     lockWaitMs = ms;
 }
 
-QString lastError(sqlite3 *db)
+CopyFailure lastError(sqlite3 *db)
 {
     return failure(db ? sqlite3_errcode(db) : SQLITE_MISUSE, {db});
 }
@@ -149,29 +212,34 @@ QStringList tables(sqlite3 *db)
 
 namespace {
 
-// Runs a journal_mode pragma and gives its answer, the mode in force.
-QString journalPragma(sqlite3 *db, const QByteArray &pragma)
+// Runs a pragma and gives its answer (for journal_mode the mode in force), lower case.
+QString pragmaValue(sqlite3 *db, const QByteArray &pragma)
 {
     sqlite3_stmt *statement = nullptr;
     if (!db || sqlite3_prepare_v2(db, pragma.constData(), -1, &statement, nullptr) != SQLITE_OK)
         return QString();
-    QString mode;
+    QString value;
     if (sqlite3_step(statement) == SQLITE_ROW)
-        mode = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))).toLower();
+        value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))).toLower();
     sqlite3_finalize(statement);
-    return mode;
+    return value;
 }
 
 }
 
 QString journalMode(sqlite3 *db)
 {
-    return journalPragma(db, "PRAGMA journal_mode");
+    return pragmaValue(db, "PRAGMA journal_mode");
 }
 
 bool setJournalMode(sqlite3 *db, const char *mode)
 {
-    return journalPragma(db, QByteArray("PRAGMA journal_mode = ") + mode) == QLatin1String(mode);
+    return pragmaValue(db, QByteArray("PRAGMA journal_mode = ") + mode) == QLatin1String(mode);
+}
+
+int pageSize(sqlite3 *db)
+{
+    return pragmaValue(db, "PRAGMA page_size").toInt();
 }
 
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "CopyFailure.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +18,13 @@ enum class Access {
     ReadOnly,
     // Reads a file that no one writes (a backup) without writing anything
     // beside it: no locks, no journal, no shared-memory or WAL file. A WAL
-    // file that is there already is read as well.
-    Untouched
+    // file that is there already is read as well, through a Copy.
+    Untouched,
+    // Reads and may change a copy of the file and of its WAL file, made in
+    // the working folder under the program's temporary name (TempName::Restore),
+    // readable by the user alone. The copy goes with the handle; one that a
+    // killed program left is the start-up clean-up's.
+    Copy
 };
 
 // A connection of the engine's own, closed with the object.
@@ -28,27 +35,31 @@ public:
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
     sqlite3 *get() const { return m_db; }
-    // Why the file could not be opened (the system's reason where it gave
-    // one); empty when it is open.
-    QString error() const { return m_error; }
+    // Why the file could not be opened or copied; none when it is open.
+    CopyFailure error() const { return m_error; }
+    // The copy that the handle reads (Copy); empty when it reads the file itself.
+    QString copyFile() const { return m_copy; }
 private:
+    bool makeCopy(const QString &file);
+
     sqlite3 *m_db = nullptr;
-    QString m_error;
+    CopyFailure m_error;
+    QString m_copy;
 };
 
 // Copies the whole main database of source over the main database of dest.
 // Locks that other desks hold are waited for, up to about 20 seconds. False
 // with the reason in why when the copy failed; dest is then unchanged. The
-// reason says that another desk holds the database locked, or gives the
-// system's reason for a read or write that failed (a full disk among them),
-// or else the engine's.
-bool copy(sqlite3 *source, sqlite3 *dest, QString &why);
+// reason is that another desk holds the database locked, or the system's
+// reason for a read or write that failed (a full disk among them), or else
+// the engine's.
+bool copy(sqlite3 *source, sqlite3 *dest, CopyFailure &why);
 // For tests: how long copy() waits for another desk's lock, in milliseconds
 // (20 seconds unless set).
 void setLockWait(int ms);
 
-// The reason of the last failure on db, in the words that copy() uses.
-QString lastError(sqlite3 *db);
+// The reason of the last failure on db, as copy() gives it.
+CopyFailure lastError(sqlite3 *db);
 
 // True when PRAGMA integrity_check finds the database whole.
 bool isWhole(sqlite3 *db);
@@ -60,5 +71,7 @@ QStringList tables(sqlite3 *db);
 QString journalMode(sqlite3 *db);
 // Sets the journal mode; false when the engine refuses it.
 bool setJournalMode(sqlite3 *db, const char *mode);
+// The size of the main database's pages in bytes; 0 when it cannot be read.
+int pageSize(sqlite3 *db);
 
 }

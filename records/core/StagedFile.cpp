@@ -24,6 +24,7 @@ const char *const Backup = "backup";
 const char *const Dump = "dump";
 const char *const Export = "export";
 const char *const Options = "options";
+const char *const Restore = "restore";
 
 QString prefix(const char *kind)
 {
@@ -97,7 +98,7 @@ QString sqliteMainFile(const QString &path)
 bool isLeftover(const QString &fileName)
 {
     static const QRegularExpression random(QStringLiteral("^[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
-    for (const char *kind : {Backup, Dump, Export}) {
+    for (const char *kind : {Backup, Dump, Export, Restore}) {
         const QString start = prefix(kind);
         if (fileName.startsWith(start) && random.match(QStringView(fileName).mid(start.size())).hasMatch())
             return true;

@@ -11,11 +11,12 @@
 namespace TempName {
 
 // The kinds: an SQLite backup under way, a dump under way, a file of the
-// export, the dump tool's option file.
+// export, the dump tool's option file, a restore's copy of the backup.
 extern const char *const Backup;
 extern const char *const Dump;
 extern const char *const Export;
 extern const char *const Options;
+extern const char *const Restore;
 
 // The start of every name of the kind: ".tersolins-tmp-<kind>-".
 QString prefix(const char *kind);
@@ -23,8 +24,8 @@ QString prefix(const char *kind);
 // before the random part (the option files carry their program's id there).
 QString pattern(const QString &folder, const char *kind, const QString &extra = QString());
 
-// True for the name (without folder) of a temporary backup, dump or export
-// file, also with the journal, WAL or shared-memory suffix that SQLite adds.
+// True for the name (without folder) of a temporary backup, dump, export or
+// restore file, also with the journal, WAL or shared-memory suffix that SQLite adds.
 bool isLeftover(const QString &fileName);
 // The database file whose journal, WAL or shared memory path is (SQLite names
 // them after the database's path with a suffix); path itself otherwise.
