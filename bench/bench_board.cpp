@@ -6,7 +6,8 @@
 // ending in a far year against the plain one; the rebuild, with and without the
 // board's view, against the bare scan from 20 k to 1.1 M rows (cost per row);
 // and on MySQL when TERSOLINS_BENCH_MYSQL names a scratch database, the rebuild
-// against a bare scan through the same driver.
+// against a bare scan through the same driver. Times, too, a key pressed on a
+// cell of the program's own main window, to the repaint of the board.
 #include "ActionCode.h"
 #include "AppError.h"
 #include "BatchInsert.h"
@@ -19,13 +20,17 @@
 #include "Database.h"
 #include "DateValue.h"
 #include "Globals.h"
+#include "Prompts.h"
 #include "RoomTable.h"
+#include "Tersolins.h"
+#include "Varduna.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -403,6 +408,75 @@ void BM_Repaint(benchmark::State &state, bool vertical, bool whole)
     }
 }
 
+// No message may come while a benchmark runs: a real box would wait for a click.
+class FailingPrompter : public Prompter {
+public:
+    void showMessage(const QString &text) override { stop("message", text); }
+    void showError(const QString &text) override { stop("error", text); }
+    bool askYesNo(const QString &, const QString &text, Kind) override { return stop("question", text); }
+    bool inputQuery(const QString &, const QString &text, QString &) override { return stop("input", text); }
+    int execDialog(QDialog &) override { return stop("dialog", QString()); }
+
+private:
+    static bool stop(const char *what, const QString &text)
+    {
+        std::fprintf(stderr, "unexpected %s: %s\n", what, qPrintable(text));
+        std::exit(1);
+    }
+};
+
+// The towels key and the sheets key in turn on one cell of the main window,
+// as the staff press them, each followed by the repaint of the board: the
+// handler's write, the rebuild of the board and the drawing of its view.
+void BM_KeyToRepaint(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString oldDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QFile::copy(dbFile, dir.filePath(QStringLiteral("tersolins.db")));
+    {
+        QFile ini(dir.filePath(QStringLiteral("User.ini")));
+        if (!ini.open(QIODevice::WriteOnly))
+            state.SkipWithError("User.ini");
+        ini.write("[Language]\r\nLanguage=Greek\r\n[Database]\r\nEngine=SQLite\r\n"
+                  "[SQLite]\r\nServer=\r\nUsername=\r\nPassword=\r\nDatabase=tersolins.db\r\n");
+    }
+    FailingPrompter prompter;
+    Prompts::install(&prompter);
+    {
+        Tersolins program;
+        if (program.createWindows()) {
+            TfrmCleaning *window = program.mainWindow();
+            window->resize(1920, 1080);
+            window->show();
+            QApplication::processEvents();
+            BoardGrid *grid = window->sgrdCleaning();
+            // Room 1's cell of the 101st day, strictly inside its stay.
+            grid->select(1, 101);
+            grid->setFocus();
+            QImage image(grid->size(), QImage::Format_ARGB32_Premultiplied);
+            bool towels = true;
+            for (auto _ : state) {
+                QKeyEvent key(QEvent::KeyPress, towels ? Qt::Key_P : Qt::Key_S, Qt::NoModifier,
+                              QLatin1String(towels ? "P" : "S"));
+                QApplication::sendEvent(grid, &key);
+                grid->render(&image);
+                benchmark::ClobberMemory();
+                towels = !towels;
+            }
+            // The last key's label stands in the cell: the keys acted.
+            const QString shown = grid->Cells(1, 101);
+            if (shown != Globals::TowelsLabel && shown != Globals::SheetsLabel)
+                state.SkipWithError("the keys did not act on the cell");
+            window->close();
+        } else {
+            state.SkipWithError("the program did not start");
+        }
+    }
+    Prompts::install(nullptr);
+    QDir::setCurrent(oldDir);
+}
+
 BENCHMARK_CAPTURE(BM_Rebuild, vertical, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Rebuild, horizontal, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Rebuild, vertical_shown, true, true)->Unit(benchmark::kMillisecond);
@@ -413,6 +487,7 @@ BENCHMARK_CAPTURE(BM_Repaint, vertical, true, true)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_Repaint, horizontal, false, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Repaint, vertical_cells, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Repaint, horizontal_cells, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyToRepaint)->Unit(benchmark::kMillisecond);
 
 }
 

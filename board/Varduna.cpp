@@ -6,6 +6,7 @@
 #include "MenuShortcuts.h"
 #include "Globals.h"
 #include "Prompts.h"
+#include "StayChanged.h"
 #include "ui_Varduna.h"
 
 #include <QAction>
@@ -168,6 +169,19 @@ void TfrmCleaning::RefreshGrid()
     if (r.readCleaning) {
         grid->setTopRow(Globals::TopRow);
         grid->setLeftCol(Globals::LeftCol);
+    }
+}
+
+bool TfrmCleaning::onShownStays(const std::function<void()> &write)
+{
+    try {
+        write();
+        return true;
+    } catch (const StayChanged &changed) {
+        LoadRooms();
+        RefreshGrid();
+        Prompts::get().showMessage(StayChanged::message(changed.room(), Globals::IsGreek()));
+        return false;
     }
 }
 

@@ -141,6 +141,11 @@ private:
     void installMenus(QMenu *mainMenu, QMenu *gridPopup, QMenu *notesPopup);
     void installMenusForPage(bool notesPage);
     void setOrientation(bool vertical);
+    // Runs a write of a board command on the stays the board showed. When
+    // another desk changed one of them meanwhile (the write, rolled back, left
+    // nothing), the rooms and the board are read again and the room is named;
+    // false then.
+    bool onShownStays(const std::function<void()> &write);
     // After a failed rebuild: the room table and orientation of the board shown.
     void keepShownBoard();
     // The notes page: its grid over the notes list, and the list read anew.

@@ -28,7 +28,8 @@ void TfrmCleaning::popCleaningAction(QAction *Sender)
         return;
     // The cell shows the new text only once the database holds it: a failed
     // write is reported by the caller and leaves the board as it was.
-    CleaningActions(m_conn).run(step, FRooms, index, day);
+    if (!onShownStays([&] { CleaningActions(m_conn).run(step, FRooms, index, day); }))
+        return;
     if (!step.group)
         m_board.setCell(col, row, step.cellText);
     RefreshGrid();
@@ -37,10 +38,12 @@ void TfrmCleaning::popCleaningAction(QAction *Sender)
 
 void TfrmCleaning::mnCancelAllClick(QAction *Sender)
 {
-    if (FRooms.count() == 0)
+    const int index = FindRoom(GetSelectedRoom());
+    if (index == 0)
         return;
-    CleaningActions(m_conn).cancelAll(Sender->data().toInt(), GetSelectedRoom(), DateValue::today());
-    RefreshGrid();
+    const TRoomData stay = FRooms.at(index);
+    if (onShownStays([&] { CleaningActions(m_conn).cancelAll(Sender->data().toInt(), stay, DateValue::today()); }))
+        RefreshGrid();
 }
 
 void TfrmCleaning::mnCheckTersolinsClick(QAction *)

@@ -64,6 +64,7 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
     const int index = FindRoom(room);
     if (index == 0 || !Notes::dayTakesNote(FRooms.at(index), day))
         return;
+    const TRoomData stay = FRooms.at(index);
     Notes notes(m_conn);
     if (tag == NoteTag::Write) {
         const QStringList before = notes.dayNotes(room, day);
@@ -74,11 +75,15 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
                                        Notes::dialogPrompt(true), answer))
             answer = current;
         // Left as it was (also by Cancel), the note gives way to another desk's written meanwhile.
-        if (!notes.writeCellNote(room, day, answer, before) && answer != current)
+        bool written = true;
+        if (!onShownStays([&] { written = notes.writeCellNote(room, day, answer, before, stay); }))
+            return;
+        if (!written && answer != current)
             Prompts::get().showMessage(
                 Notes::changedMeanwhileMessage(room, DateValue::shortDateText(day), answer, Globals::IsGreek()));
     } else if (tag == NoteTag::Clear) {
-        notes.clearDayNote(room, day);
+        if (!onShownStays([&] { notes.clearDayNote(room, day, stay); }))
+            return;
     }
     RefreshGrid();
 }

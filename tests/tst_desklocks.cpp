@@ -113,14 +113,14 @@ protected:
         return shown(rooms);
     }
 
-    // Triggers `item` on a room's day while the other desk holds the cleaning
-    // table, and has an administrator end the program's connection while the
-    // write waits for the table.
-    void killedWhileWaiting(const char *item, const QString &room, double day)
+    // Triggers `item` on a room's day while the other desk holds a table (the
+    // cleaning table unless told), and has an administrator end the program's
+    // connection while the write waits for the table.
+    void killedWhileWaiting(const char *item, const QString &room, double day, const char *table = "cleaning")
     {
         const qlonglong program = connectionId(win->UniConn());
         ASSERT_NE(program, 0);
-        desk.executeRaw(QStringLiteral("LOCK TABLES cleaning READ"));
+        desk.executeRaw(QStringLiteral("LOCK TABLES %1 READ").arg(QLatin1String(table)));
         std::thread admin = onLockWait(mysqlDbName, program, [program](Database &watcher) {
             watcher.executeRaw(QStringLiteral("KILL CONNECTION ") + QString::number(program));
         });
@@ -217,6 +217,45 @@ TEST_P(DeskLocks, aDayAnotherDeskIsInsertingIsWaitedForAndChangedNotDoubled)
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
+// A board action while another desk's renumbering of its room is not yet
+// committed: the action's locking read of the room waits for the commit, then
+// finds the stay gone from the number the board showed, and writes nothing.
+TEST_P(DeskLocks, aBoardActionWaitsForARenumberingOfItsRoomAndThenWritesNothing)
+{
+    Database::setMySqlTimeout(20);
+    startProgram();
+    const qlonglong program = connectionId(win->UniConn());
+    ASSERT_NE(program, 0);
+    std::atomic<bool> renumbered{false};
+    std::atomic<bool> waited{false};
+    std::thread other([&] {
+        try {
+            Database otherDesk(QStringLiteral("other"));
+            TestMariaDb::open(otherDesk, mysqlDbName);
+            otherDesk.transaction();
+            otherDesk.execute(QStringLiteral("UPDATE rooms SET room_number = '105' WHERE room_number = '102'"));
+            otherDesk.execute(QStringLiteral("UPDATE cleaning SET room_number = '105' WHERE room_number = '102'"));
+            renumbered = true;
+            waited = awaitLockWait(otherDesk, program);
+            otherDesk.commit();
+        } catch (const DbError &e) {
+            ADD_FAILURE() << e.what();
+            renumbered = true;
+        }
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return renumbered.load(); }, 10000));
+    trigger("mnCleaning", "102", today + 2);
+    other.join();
+
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(cleaningOf("102").isEmpty()) << cleaningOf("102").join(' ').toStdString();
+    EXPECT_EQ(cleaningOf("105"), QStringList{cleaningRow(1, ActionCode::Sheets)});
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Άλλη θέση εργασίας άλλαξε ή τερμάτισε στο μεταξύ την "
+                                                            "κράτηση του δωματίου 102. Δεν έγινε καμία αλλαγή.")});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(boardRooms(), (QStringList{"101", "105"}));
+}
+
 TEST_P(DeskLocks, aRoomDeletionOnAHeldRoomKeepsItsActionsAndWorksOnceItIsFree)
 {
     startProgram();
@@ -302,7 +341,10 @@ TEST_P(DeskLocks, aWriteWhoseConnectionIsLostIsReportedUnknownAndTheBoardReadAga
     addCleaning("101", today + 2, ActionCode::Sheets);
     ASSERT_EQ(BoardCells::textOf(win, "101", today + 2), QString());
 
-    killedWhileWaiting("mnCancelAll1", "102", today + 1);
+    // The history emptied: a statement of its own, outside a transaction (the
+    // board's commands write in one, whose loss is known to have written nothing).
+    prompter.yesNoAnswers = {true};
+    killedWhileWaiting("mnArchiveDelete1", "102", today + 1, "archive");
 
     // The connection opened again at once: the board shows what is stored.
     EXPECT_EQ(prompter.errors, QStringList{QString::fromUtf8(Unknown)});
@@ -346,16 +388,20 @@ TEST_P(FrozenServer, aWriteCutOffByAFrozenServerIsReportedUnknownAndTheBoardIsRe
     addCleaning("9", today - 1, ActionCode::Sheets);
     BoardCells::select(win, "9", today);
 
-    // The deletion reaches the server and waits there for another desk's
+    // The emptying of the history (a statement of its own, outside a
+    // transaction) reaches the server and waits there for another desk's
     // rows; the server stops answering while it waits.
+    db().execute(QStringLiteral("INSERT INTO archive ( room_number, cleaning_action, cleaning_date ) VALUES ( '9', 0, :d )"),
+                 {{"d", today - 2}});
     Database desk(QStringLiteral("desk"));
     TestMariaDb::open(desk, mysqlDbName);
     desk.transaction();
-    desk.exec(QStringLiteral("SELECT * FROM cleaning FOR UPDATE"));
+    desk.exec(QStringLiteral("SELECT * FROM archive FOR UPDATE"));
     std::thread freezer = onLockWait(mysqlDbName, program, [this](Database &) { server.freeze(); });
     {
         Watchdog watchdog(server, 30);
-        win->actionNamed("mnCancelAll1")->trigger();
+        prompter.yesNoAnswers = {true};
+        win->actionNamed("mnArchiveDelete1")->trigger();
         freezer.join();
         EXPECT_TRUE(watchdog.finish()) << "the action waited for the frozen server";
     }
@@ -363,7 +409,7 @@ TEST_P(FrozenServer, aWriteCutOffByAFrozenServerIsReportedUnknownAndTheBoardIsRe
     EXPECT_TRUE(win->UniConn().writeOutcomeUnknown());
     EXPECT_EQ(BoardCells::textOf(win, "9", today - 1), QString());
 
-    // Woken, the server goes on with the deletion on its own: it gives it up,
+    // Woken, the server goes on with the emptying on its own: it gives it up,
     // or runs it once the other desk lets the rows go. The next action that
     // reaches the server has the board read again, whichever it was.
     server.thaw();

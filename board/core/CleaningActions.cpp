@@ -4,6 +4,7 @@
 #include "CleaningTable.h"
 #include "Globals.h"
 #include "RoomTable.h"
+#include "StayChanged.h"
 #include "Transaction.h"
 
 namespace {
@@ -66,9 +67,11 @@ void CleaningActions::run(const Step &step, const RoomTable &rooms, int roomInde
     if (!step.act)
         return;
     // All or nothing: a group action that fails at one of its rooms (another
-    // desk holding that room's row) leaves the others as they were too. The
-    // write transaction keeps each day as read until the commit.
+    // desk holding that room's row, or having changed its stay) leaves the
+    // others as they were too. The write transaction keeps each day as read
+    // until the commit.
     inWriteTransaction(m_db, [&] {
+        StayChanged::check(m_db, step.group ? group(rooms, roomIndex) : QVector<TRoomData>{rooms.at(roomIndex)});
         if (step.group)
             setGroupDay(rooms, roomIndex, day, step.code);
         else
@@ -89,19 +92,31 @@ void CleaningActions::setDay(const QString &room, double day, int code)
         table.insert(room, day, code, QString());
 }
 
-void CleaningActions::setGroupDay(const RoomTable &rooms, int roomIndex, double day, int code)
+QVector<TRoomData> CleaningActions::group(const RoomTable &rooms, int roomIndex)
 {
     const double arrival = rooms.at(roomIndex).Arrival;
+    QVector<TRoomData> group;
     for (const TRoomData &r : rooms.entries())
-        if (r.Arrival == arrival && r.Departure > day)
+        if (r.Arrival == arrival)
+            group.push_back(r);
+    return group;
+}
+
+void CleaningActions::setGroupDay(const RoomTable &rooms, int roomIndex, double day, int code)
+{
+    for (const TRoomData &r : group(rooms, roomIndex))
+        if (r.Departure > day)
             setDay(r.RoomNumber, day, code);
 }
 
-void CleaningActions::cancelAll(int tag, const QString &room, double today)
+void CleaningActions::cancelAll(int tag, const TRoomData &stay, double today)
 {
-    CleaningTable table(m_db);
-    if (tag == CancelAllTag::FromToday)
-        table.removeRoomFrom(room, today);
-    else
-        table.removeRoom(room);
+    inWriteTransaction(m_db, [&] {
+        StayChanged::check(m_db, {stay});
+        CleaningTable table(m_db);
+        if (tag == CancelAllTag::FromToday)
+            table.removeRoomFrom(stay.RoomNumber, today);
+        else
+            table.removeRoom(stay.RoomNumber);
+    });
 }

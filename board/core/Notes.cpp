@@ -2,6 +2,7 @@
 #include "ActionCode.h"
 #include "CleaningTable.h"
 #include "Globals.h"
+#include "StayChanged.h"
 #include "TextUtil.h"
 #include "Transaction.h"
 
@@ -22,15 +23,19 @@ bool Notes::dayTakesNote(const TRoomData &room, double day)
     return room.Arrival <= day && day <= room.Departure;
 }
 
-bool Notes::writeCellNote(const QString &room, double day, const QString &answer, const QStringList &readBefore)
+bool Notes::writeCellNote(const QString &room, double day, const QString &answer, const QStringList &readBefore,
+                          const TRoomData &shown)
 {
-    return writeDayNote(room, day, TextUtil::trimBlanksAndControls(answer), readBefore);
+    return writeDayNote(room, day, TextUtil::trimBlanksAndControls(answer), readBefore, shown);
 }
 
-bool Notes::writeDayNote(const QString &room, double day, const QString &note, const QStringList &readBefore)
+bool Notes::writeDayNote(const QString &room, double day, const QString &note, const QStringList &readBefore,
+                         const std::optional<TRoomData> &shown)
 {
     bool written = false;
     inWriteTransaction(m_db, [&] {
+        if (shown)
+            StayChanged::check(m_db, {*shown});
         CleaningTable table(m_db);
         const QStringList now = table.dayNotes(room, day, true);
         // A row without a note, or with a note the dialog's desk had read,
@@ -62,9 +67,12 @@ QString Notes::changedMeanwhileMessage(const QString &room, const QString &dateT
         .arg(room, dateText, typed);
 }
 
-void Notes::clearDayNote(const QString &room, double day)
+void Notes::clearDayNote(const QString &room, double day, const TRoomData &shown)
 {
-    CleaningTable(m_db).setDayNote(room, day, QString());
+    inWriteTransaction(m_db, [&] {
+        StayChanged::check(m_db, {shown});
+        CleaningTable(m_db).setDayNote(room, day, QString());
+    });
 }
 
 QString Notes::noteOf(const QString &room, double day)

@@ -112,6 +112,25 @@ TRoomData RoomsTable::find(const QString &room, bool lock)
     return r;
 }
 
+QVector<TRoomData> RoomsTable::stays(const QStringList &rooms, bool lock)
+{
+    if (rooms.isEmpty())
+        return {};
+    // One parameter a room; the names live as long as the parameter list.
+    QVector<QByteArray> names;
+    QStringList marks;
+    for (int i = 0; i < rooms.size(); ++i) {
+        names << "room_number" + QByteArray::number(i);
+        marks << QLatin1Char(':') + QString::fromLatin1(names.last());
+    }
+    QVector<SqlParam> params;
+    for (int i = 0; i < rooms.size(); ++i)
+        params.push_back({names[i].constData(), rooms[i]});
+    const QString sql = QStringLiteral("SELECT * FROM rooms WHERE room_number IN ( ") + marks.join(QStringLiteral(", "))
+        + QStringLiteral(" )");
+    return readRooms(m_db.exec(lock && m_db.isMySql() ? sql + LockRows : sql, params));
+}
+
 qint32 RoomsTable::capacity(const QString &room)
 {
     QSqlQuery q = m_db.exec(SelectRoom, {{"room_number", room}});

@@ -27,6 +27,10 @@ public:
     // as free. With lock (inside a transaction) MySQL locks the row read until
     // the commit, so that no other desk changes it meanwhile.
     TRoomData find(const QString &room, bool lock);
+    // The rows of the rooms named, in one reading, each with its number as
+    // stored; a name without a row has none. With lock (inside a transaction)
+    // MySQL locks the rows read until the commit.
+    QVector<TRoomData> stays(const QStringList &rooms, bool lock);
     // The capacity of a room for the booking dialog; 0 when there is no such room.
     qint32 capacity(const QString &room);
     // The free rooms for the booking and room change dialogs, in the natural order.

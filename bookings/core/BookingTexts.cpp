@@ -3,6 +3,7 @@
 #include "RoomTable.h"
 
 #include <QLocale>
+#include "StayChanged.h"
 
 namespace BookingTexts {
 
@@ -56,9 +57,8 @@ QString bookingRoomNoLongerFree(const QString &room, bool greek)
 
 QString stayChangedMeanwhile(const QString &room, bool greek)
 {
-    return pick(greek, "Άλλη θέση εργασίας άλλαξε ή τερμάτισε στο μεταξύ την κράτηση του δωματίου %1. Δεν έγινε καμία αλλαγή.",
-                "Another desk changed or ended the booking of room %1 meanwhile. Nothing was changed.")
-        .arg(room);
+    // The board's commands say the same of a stay they showed.
+    return StayChanged::message(room, greek);
 }
 
 QString stayNotShown(const QString &room, double arrival, double departure, bool greek)

@@ -189,6 +189,11 @@ QSqlQuery Database::exec(const QString &sql, SqlParams params)
     return run(sql, params.begin(), params.end(), Effect::Reads);
 }
 
+QSqlQuery Database::exec(const QString &sql, const QVector<SqlParam> &params)
+{
+    return run(sql, params.constData(), params.constData() + params.size(), Effect::Reads);
+}
+
 QSqlQuery Database::prepare(const QString &sql)
 {
     reconnectIfLost();

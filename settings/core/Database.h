@@ -44,6 +44,8 @@ public:
 
     // Prepares, binds and executes; the query is positioned before the first row.
     QSqlQuery exec(const QString &sql, SqlParams params = {});
+    // The same with a parameter list built while the program runs (a list of rooms).
+    QSqlQuery exec(const QString &sql, const QVector<SqlParam> &params);
     // Runs a statement that returns no rows; returns the number of rows affected.
     int execute(const QString &sql, SqlParams params = {});
     // The same with a parameter list built while the program runs (rows read from a file).
