@@ -1,7 +1,10 @@
 #include "ActionCode.h"
 #include "BookingsFixture.h"
+#include "BackupRestore.h"
 #include "BatchInsert.h"
+#include "ExchangeLock.h"
 #include "RoomTable.h"
+#include "StagedFile.h"
 #include "TableExchange.h"
 #include "Transaction.h"
 
@@ -11,12 +14,14 @@
 #include <QLocale>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QSysInfo>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <set>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +67,38 @@ struct Immutable {
     const QString file;
     const bool set;
 };
+
+// Short times for the marker's rules while the object lives: a marker in use
+// is waited for a moment, a held one refreshed often.
+struct ShortLockTimes {
+    ShortLockTimes() { ExchangeLock::setTimes(std::chrono::milliseconds(400), std::chrono::milliseconds(50), std::chrono::seconds(60)); }
+    ~ShortLockTimes() { ExchangeLock::resetTimes(); }
+};
+
+// The start-up clean-up taking every temporary that is older than now.
+void cleanUpAsLater()
+{
+    BackupRestore::setStaleBefore(QDateTime::currentDateTimeUtc().addSecs(3600));
+    BackupRestore::removeLeftovers(QString(), QString());
+    BackupRestore::setStaleBefore(QDateTime());
+}
+
+// Waits until the helper says something (a line) or ends; what it said.
+QByteArray firstLineOf(QProcess &helper)
+{
+    QByteArray said;
+    const bool spoke = QTest::qWaitFor([&] {
+        said += helper.readAllStandardOutput();
+        return said.contains('\n') || helper.state() == QProcess::NotRunning;
+    },
+                                       60000);
+    return spoke ? said : QByteArray("(silent)");
+}
+
+QStringList exportTemporaries()
+{
+    return QDir().entryList({TempName::prefix(TempName::Export) + "*"}, QDir::Files | QDir::Hidden);
+}
 
 }
 
@@ -543,6 +580,113 @@ TEST_P(Exchange, AFileThatCannotBeReplacedKeepsAllOldFiles)
     }
 }
 
+// Another desk's export under way in the folder (a process that holds the
+// folder's marker): an export and an import of this desk wait a moment, then
+// say that the folder is in use and change nothing. Once that export is killed,
+// the import refuses the files it may have left mixed, also after the start-up
+// clean-up, until an export of this desk runs to its end.
+TEST_P(Exchange, AnExportUnderWayKeepsOtherDesksOutAndAKilledOneIsExportedAgain)
+{
+    const ShortLockTimes times;
+    seed();
+    startProgram();
+    exportFiles();
+    const QMap<QString, QByteArray> exported = files();
+    {
+        Database other(QStringLiteral("export-other-desk"));
+        openSqlite(other, QStringLiteral("other.db"));
+        other.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('999', 2, 2, 45450, 45455)");
+    }
+    QProcess desk;
+    desk.start(QStringLiteral(EXPORT_HELPER), {"other.db", "1"});
+    ASSERT_TRUE(desk.waitForStarted());
+    ASSERT_TRUE(firstLineOf(desk).startsWith("stopped")) << desk.readAllStandardError().toStdString();
+    db().execute("UPDATE rooms SET room_pax = 9 WHERE room_number = '101'");
+    const QStringList before = dumpAll();
+
+    const QString folder = QDir::currentPath();
+    const QString inUse = QStringLiteral("Ο φάκελος %1 χρησιμοποιείται από εξαγωγή ή εισαγωγή άλλης θέσης εργασίας "
+                                         "(υπολογιστής %2). Δοκιμάστε ξανά σε λίγο.")
+                              .arg(folder, QSysInfo::machineHostName());
+    prompter.messages.clear();
+    exportFiles();
+    EXPECT_EQ(prompter.errors, QStringList{inUse});
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(files(), exported);
+    importFiles();
+    EXPECT_EQ(prompter.messages, QStringList{"ΔΕΝ έγινε η εισαγωγή! ( " + inUse + " )"});
+    EXPECT_EQ(dumpAll(), before);
+
+    desk.kill();
+    desk.waitForFinished();
+    const QString unfinished = QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν "
+                                              "τελείωσε και μπορεί να μην είναι της ίδιας εξαγωγής. Κάντε ξανά εξαγωγή. )")
+                                   .arg(folder);
+    for (const char *when : {"after the kill", "after the next start's clean-up"}) {
+        SCOPED_TRACE(when);
+        if (QByteArray(when).contains("clean-up"))
+            cleanUpAsLater();
+        prompter.messages.clear();
+        importFiles();
+        EXPECT_EQ(prompter.messages, QStringList{unfinished});
+        EXPECT_EQ(dumpAll(), before);
+    }
+    prompter.errors.clear();
+    prompter.messages.clear();
+    Globals::Language = QStringLiteral("English");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File was NOT imported! ( The files in the folder %1 are from an "
+                                                            "export that did not end and may not be of one export. Export again. )")
+                                                 .arg(folder)});
+
+    // The next export that ends clears the sign; its files import.
+    prompter.messages.clear();
+    exportFiles();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages, (QStringList{"File exported", "File imported!"}));
+    EXPECT_EQ(scalar("SELECT room_pax FROM rooms WHERE room_number = '101'").toInt(), 9);
+    EXPECT_EQ(exportTemporaries(), QStringList());
+}
+
+// A file of the import that is not a regular file (a pipe, which would keep
+// the import waiting for a writer for good, or a folder) is refused by name
+// before anything changes.
+TEST_P(Exchange, AnImportFileThatIsNotARegularFileIsRefused)
+{
+    seed();
+    startProgram();
+    exportFiles();
+    const QStringList before = dumpAll();
+    const struct {
+        const char *kind;
+        std::function<bool(const QByteArray &)> make;
+    } cases[] = {
+        {"pipe", [](const QByteArray &name) { return ::mkfifo(name.constData(), 0644) == 0; }},
+        {"folder", [](const QByteArray &name) { return QDir().mkdir(QString::fromLocal8Bit(name)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(QFile::rename("Departures.txt", "Departures.bak") || !QFile::exists("Departures.txt"));
+        ASSERT_TRUE(c.make("Departures.txt"));
+        prompter.messages.clear();
+        importFiles();
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( Departures.txt: δεν είναι κανονικό αρχείο )")});
+        EXPECT_EQ(dumpAll(), before);
+        ASSERT_TRUE(QFile::remove("Departures.txt") || QDir().rmdir("Departures.txt"));
+        ASSERT_TRUE(QFile::rename("Departures.bak", "Departures.txt"));
+    }
+    Globals::Language = QStringLiteral("English");
+    ASSERT_EQ(::mkfifo("Archive.txt.pipe", 0644), 0);
+    ASSERT_TRUE(QFile::remove("Archive.txt"));
+    ASSERT_TRUE(QFile::link("Archive.txt.pipe", "Archive.txt"));   // a link to a pipe is read as the pipe
+    prompter.messages.clear();
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File was NOT imported! ( Archive.txt: not a regular file )")});
+    EXPECT_EQ(dumpAll(), before);
+}
+
 TEST_P(Exchange, EnglishTexts)
 {
     prepareDatabase("English");
@@ -783,7 +927,11 @@ TEST_F(ExportKilled, OldFilesStayWhole)
                                     60000));
         helper.kill();
         helper.waitForFinished();
-        EXPECT_EQ(filesIn(QDir::currentPath()), expectedFiles);
+        // A killed export leaves its marker, the sign of files that may not be of one export.
+        QStringList files = expectedFiles;
+        if (c.step < 99)
+            files.prepend(QLatin1String(ExchangeLock::FileName));
+        EXPECT_EQ(filesIn(QDir::currentPath()), files);
         if (c.step < 99) {
             EXPECT_TRUE(said.startsWith("stopped")) << said.constData();
             for (auto it = old.cbegin(); it != old.cend(); ++it)
@@ -830,7 +978,9 @@ TEST_F(ExportKilled, AFailingSyncLeavesTheOldFiles)
 
 // A rename that fails after others: the old files go back in place, also on
 // a drive where no file gets a second name (FAT), where they are kept as
-// copies; a file that cannot be put back either is named as such.
+// copies; a file that cannot be put back either is named as such, and its old
+// file stays under a name that the message gives, beside the export's marker
+// left for the import to refuse the files.
 TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
 {
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
@@ -846,12 +996,14 @@ TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
         QStringList faults;
         QByteArray said;
         QStringList leftNew;
+        QStringList leftBeside;
     } cases[] = {
-        {"the third fails", {"rename=3"}, "failed: The file Departures.txt could not be replaced: Input/output error. " + kept, {}},
-        {"the fourth fails without hard links", {"rename=4", "nolinks"}, "failed: The file Archive.txt could not be replaced: Input/output error. " + kept, {}},
+        {"the third fails", {"rename=3"}, "failed: The file Departures.txt could not be replaced: Input/output error. " + kept, {}, {}},
+        {"the fourth fails without hard links", {"rename=4", "nolinks"}, "failed: The file Archive.txt could not be replaced: Input/output error. " + kept, {}, {}},
         {"the second fails and the first cannot go back", {"rename=2", "rename=3"}, "failed: The file Tersolins.txt could not be replaced: Input/output error. The old files could not be put back: "
-                                                                                    "Rooms.txt (Input/output error). The four files are not of one export and must not be imported.\n",
-         {"Rooms.txt"}},
+                                                                                    "Rooms.txt (Input/output error; the old file stays as Rooms.txt.old). The four files are not of one export and must not be imported.\n",
+         {"Rooms.txt"},
+         {ExchangeLock::FileName, "Rooms.txt.old"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -860,11 +1012,14 @@ TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
         ASSERT_TRUE(helper.waitForFinished(60000));
         EXPECT_EQ(helper.readAllStandardOutput(), c.said);
         EXPECT_EQ(helper.exitCode(), 1);
-        EXPECT_EQ(filesIn(QDir::currentPath()), oldFilesAndDatabase());
+        QStringList files = oldFilesAndDatabase() + c.leftBeside;
+        files.sort();
+        EXPECT_EQ(filesIn(QDir::currentPath()), files);
         for (auto it = old.cbegin(); it != old.cend(); ++it) {
-            if (c.leftNew.contains(it.key()))
+            if (c.leftNew.contains(it.key())) {
                 EXPECT_TRUE(readFile(it.key()).startsWith("101,2,2,")) << it.key().toStdString();
-            else
+                EXPECT_EQ(readFile(it.key() + ".old"), it.value()) << it.key().toStdString();
+            } else
                 EXPECT_EQ(readFile(it.key()), it.value()) << it.key().toStdString();
         }
     }
