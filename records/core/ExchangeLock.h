@@ -44,9 +44,9 @@ public:
     // What a marker says.
     struct Marker {
         Kind kind = Kind::Export;
-        QString machine;    // the machine's unique id; empty where the system has none
-        QString host;       // the host name
-        QString boot;       // the boot's unique id
+        QString machine;   // the machine's unique id; empty where the system has none
+        QString host;      // the host name
+        QString boot;      // the boot's unique id
         qint64 pid = 0;
         qint64 started = 0;   // the process's start, in the system's ticks since the boot
         QString token;
