@@ -1150,6 +1150,43 @@ TEST_F(ExportKilled, AnotherUsersFileInASharedStickyFolderLeavesNoNameBehind)
     EXPECT_EQ(archive.st_uid, owner);
 }
 
+// A file replaced by someone else after the export replaced it: its old file
+// cannot go back and stays beside it, never over a file of the user's.
+TEST_F(ExportKilled, AnOldFileThatCannotGoBackStaysBesideIt)
+{
+    const struct {
+        const char *why;
+        bool usersOld;   // the user has a file "Rooms.txt.old" already
+        QString keptAs;
+    } cases[] = {
+        {"a free name", false, "Rooms.txt.old"},
+        {"the user's .old file is there", true, "Rooms.txt.old-2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const QString &name : filesIn(QDir::currentPath()))
+            QFile::remove(name);
+        writeFile("Rooms.txt", "old\r\n");
+        if (c.usersOld)
+            writeFile("Rooms.txt.old", "the user's\r\n");
+        {
+            StagedFile out(QStringLiteral("Rooms.txt"), TempName::Export);
+            ASSERT_TRUE(out.open() && out.write("new\r\n") && out.sync() && out.keepOld() && out.commit());
+            ASSERT_TRUE(QFile::remove("Rooms.txt"));
+            writeFile("Rooms.txt", "another's\r\n");
+            EXPECT_FALSE(out.undo());
+            EXPECT_EQ(out.errorString(), QStringLiteral("The file was replaced meanwhile"));
+            EXPECT_EQ(out.keptFile(), QDir::current().absoluteFilePath(c.keptAs));
+        }
+        EXPECT_EQ(readFile("Rooms.txt"), QByteArray("another's\r\n"));
+        EXPECT_EQ(readFile(c.keptAs), QByteArray("old\r\n"));
+        if (c.usersOld) {
+            EXPECT_EQ(readFile("Rooms.txt.old"), QByteArray("the user's\r\n"));
+        }
+        EXPECT_EQ(exportTemporaries(), QStringList());
+    }
+}
+
 // A marker found in the folder: the desk that made it is at work, or gone.
 class ExchangeMarker : public TempDirTest {};
 
