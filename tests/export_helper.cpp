@@ -4,6 +4,7 @@
 // system that the program meets, each at the given call (1 for the first):
 //   sync=N     the fsync (or fdatasync) fails with an I/O error;
 //   rename=N   the rename fails with an I/O error (more than one may fail);
+//   hold=N     the rename waits for good, after announcing "holding N";
 //   nolinks    no file gets a second name (link), as on a FAT drive.
 //   export_helper DATABASE STEP [FAULT...]
 #include "Database.h"
@@ -23,6 +24,7 @@ namespace {
 int failingSync = 0;
 int syncs = 0;
 QSet<int> failingRenames;
+int heldRename = 0;
 int renames = 0;
 bool noLinks = false;
 
@@ -52,6 +54,12 @@ extern "C" int rename(const char *from, const char *to)
     if (failingRenames.contains(++renames)) {
         errno = EIO;
         return -1;
+    }
+    if (renames == heldRename) {
+        std::printf("holding %d\n", renames);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
     }
     return ::renameat(AT_FDCWD, from, AT_FDCWD, to);
 }
@@ -91,7 +99,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const auto usage = [] {
-        std::fprintf(stderr, "usage: export_helper DATABASE STEP [sync=N] [rename=N...] [nolinks]\n");
+        std::fprintf(stderr, "usage: export_helper DATABASE STEP [sync=N] [rename=N...] [hold=N] [nolinks]\n");
         return 2;
     };
     if (argc < 3)
@@ -102,6 +110,8 @@ int main(int argc, char **argv)
             failingSync = fault.mid(5).toInt();
         else if (fault.startsWith("rename="))
             failingRenames << fault.mid(7).toInt();
+        else if (fault.startsWith("hold="))
+            heldRename = fault.mid(5).toInt();
         else if (fault == "nolinks")
             noLinks = true;
         else

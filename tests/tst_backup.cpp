@@ -857,13 +857,24 @@ TEST_P(SqliteBackup, LeftoversOfAKilledBackupAreRemovedAtTheNextStart)
         {folder() + "/tersolins.db.Ab12Cd", true, true},
         {folder() + "/tersolins.db.Ab12Cd-journal", true, true},
     };
-    for (const auto &f : files) {
-        QFile file(f.file);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("password=\"x\"\n");
-        file.flush();
-        if (f.old)
-            file.setFileTime(old, QFileDevice::FileModificationTime);
+    // A file's age is that of its last change (written or named): the old
+    // ones are made before the clean-up's limit, the others after it.
+    for (const bool making : {true, false}) {
+        for (const auto &f : files) {
+            if (f.old != making)
+                continue;
+            QFile file(f.file);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("password=\"x\"\n");
+            file.flush();
+            if (f.old)
+                file.setFileTime(old, QFileDevice::FileModificationTime);
+        }
+        if (making) {
+            QThread::msleep(50);
+            BackupRestore::setStaleBefore(QDateTime::currentDateTimeUtc());
+            QThread::msleep(50);
+        }
     }
     QFile ini(QStringLiteral("User.ini"));
     ASSERT_TRUE(ini.open(QIODevice::Append));
@@ -871,6 +882,7 @@ TEST_P(SqliteBackup, LeftoversOfAKilledBackupAreRemovedAtTheNextStart)
     ini.close();
 
     startProgram();
+    BackupRestore::setStaleBefore(QDateTime());
     for (const auto &f : files)
         EXPECT_EQ(QFile::exists(f.file), f.stays) << f.file.toStdString();
 }
@@ -894,7 +906,10 @@ TEST_P(SqliteBackup, TheCleanUpNeverTakesTheDatabaseInUse)
                               "Username=\r\nPassword=\r\nDatabase="
                       + database.toUtf8() + "\r\n[Backup]\r\nBackupFolder=" + path(".").toUtf8() + "\r\n");
 
+        // Every file counts as old for the clean-up.
+        BackupRestore::setStaleBefore(QDateTime::currentDateTimeUtc().addSecs(3600));
         startProgram();
+        BackupRestore::setStaleBefore(QDateTime());
         EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
         EXPECT_EQ(boardRooms(), QStringList{"101"});
         EXPECT_EQ(roomsIn(win->UniConn()), QStringList{"101"});

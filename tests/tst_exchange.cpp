@@ -1,7 +1,10 @@
 #include "ActionCode.h"
 #include "BookingsFixture.h"
+#include "BackupRestore.h"
 #include "BatchInsert.h"
+#include "ExchangeLock.h"
 #include "RoomTable.h"
+#include "StagedFile.h"
 #include "TableExchange.h"
 #include "Transaction.h"
 
@@ -11,12 +14,16 @@
 #include <QLocale>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QSysInfo>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <set>
 #include <thread>
+#include <filesystem>
+#include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +69,38 @@ struct Immutable {
     const QString file;
     const bool set;
 };
+
+// Short times for the marker's rules while the object lives: a marker in use
+// is waited for a moment, a held one refreshed often.
+struct ShortLockTimes {
+    ShortLockTimes() { ExchangeLock::setTimes(std::chrono::milliseconds(400), std::chrono::milliseconds(50), std::chrono::seconds(60)); }
+    ~ShortLockTimes() { ExchangeLock::resetTimes(); }
+};
+
+// The start-up clean-up taking every temporary that is older than now.
+void cleanUpAsLater()
+{
+    BackupRestore::setStaleBefore(QDateTime::currentDateTimeUtc().addSecs(3600));
+    BackupRestore::removeLeftovers(QString(), QString());
+    BackupRestore::setStaleBefore(QDateTime());
+}
+
+// Waits until the helper says something (a line) or ends; what it said.
+QByteArray firstLineOf(QProcess &helper)
+{
+    QByteArray said;
+    const bool spoke = QTest::qWaitFor([&] {
+        said += helper.readAllStandardOutput();
+        return said.contains('\n') || helper.state() == QProcess::NotRunning;
+    },
+                                       60000);
+    return spoke ? said : QByteArray("(silent)");
+}
+
+QStringList exportTemporaries()
+{
+    return QDir().entryList({TempName::prefix(TempName::Export) + "*"}, QDir::Files | QDir::Hidden);
+}
 
 }
 
@@ -543,6 +582,113 @@ TEST_P(Exchange, AFileThatCannotBeReplacedKeepsAllOldFiles)
     }
 }
 
+// Another desk's export under way in the folder (a process that holds the
+// folder's marker): an export and an import of this desk wait a moment, then
+// say that the folder is in use and change nothing. Once that export is killed,
+// the import refuses the files it may have left mixed, also after the start-up
+// clean-up, until an export of this desk runs to its end.
+TEST_P(Exchange, AnExportUnderWayKeepsOtherDesksOutAndAKilledOneIsExportedAgain)
+{
+    const ShortLockTimes times;
+    seed();
+    startProgram();
+    exportFiles();
+    const QMap<QString, QByteArray> exported = files();
+    {
+        Database other(QStringLiteral("export-other-desk"));
+        openSqlite(other, QStringLiteral("other.db"));
+        other.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('999', 2, 2, 45450, 45455)");
+    }
+    QProcess desk;
+    desk.start(QStringLiteral(EXPORT_HELPER), {"other.db", "1"});
+    ASSERT_TRUE(desk.waitForStarted());
+    ASSERT_TRUE(firstLineOf(desk).startsWith("stopped")) << desk.readAllStandardError().toStdString();
+    db().execute("UPDATE rooms SET room_pax = 9 WHERE room_number = '101'");
+    const QStringList before = dumpAll();
+
+    const QString folder = QDir::currentPath();
+    const QString inUse = QStringLiteral("Ο φάκελος %1 χρησιμοποιείται από εξαγωγή ή εισαγωγή άλλης θέσης εργασίας "
+                                         "(υπολογιστής %2). Δοκιμάστε ξανά σε λίγο.")
+                              .arg(folder, QSysInfo::machineHostName());
+    prompter.messages.clear();
+    exportFiles();
+    EXPECT_EQ(prompter.errors, QStringList{inUse});
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(files(), exported);
+    importFiles();
+    EXPECT_EQ(prompter.messages, QStringList{"ΔΕΝ έγινε η εισαγωγή! ( " + inUse + " )"});
+    EXPECT_EQ(dumpAll(), before);
+
+    desk.kill();
+    desk.waitForFinished();
+    const QString unfinished = QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν "
+                                              "τελείωσε και μπορεί να μην είναι της ίδιας εξαγωγής. Κάντε ξανά εξαγωγή. )")
+                                   .arg(folder);
+    for (const char *when : {"after the kill", "after the next start's clean-up"}) {
+        SCOPED_TRACE(when);
+        if (QByteArray(when).contains("clean-up"))
+            cleanUpAsLater();
+        prompter.messages.clear();
+        importFiles();
+        EXPECT_EQ(prompter.messages, QStringList{unfinished});
+        EXPECT_EQ(dumpAll(), before);
+    }
+    prompter.errors.clear();
+    prompter.messages.clear();
+    Globals::Language = QStringLiteral("English");
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File was NOT imported! ( The files in the folder %1 are from an "
+                                                            "export that did not end and may not be of one export. Export again. )")
+                                                 .arg(folder)});
+
+    // The next export that ends clears the sign; its files import.
+    prompter.messages.clear();
+    exportFiles();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages, (QStringList{"File exported", "File imported!"}));
+    EXPECT_EQ(scalar("SELECT room_pax FROM rooms WHERE room_number = '101'").toInt(), 9);
+    EXPECT_EQ(exportTemporaries(), QStringList());
+}
+
+// A file of the import that is not a regular file (a pipe, which would keep
+// the import waiting for a writer for good, or a folder) is refused by name
+// before anything changes.
+TEST_P(Exchange, AnImportFileThatIsNotARegularFileIsRefused)
+{
+    seed();
+    startProgram();
+    exportFiles();
+    const QStringList before = dumpAll();
+    const struct {
+        const char *kind;
+        std::function<bool(const QByteArray &)> make;
+    } cases[] = {
+        {"pipe", [](const QByteArray &name) { return ::mkfifo(name.constData(), 0644) == 0; }},
+        {"folder", [](const QByteArray &name) { return QDir().mkdir(QString::fromLocal8Bit(name)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_TRUE(QFile::rename("Departures.txt", "Departures.bak") || !QFile::exists("Departures.txt"));
+        ASSERT_TRUE(c.make("Departures.txt"));
+        prompter.messages.clear();
+        importFiles();
+        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( Departures.txt: δεν είναι κανονικό αρχείο )")});
+        EXPECT_EQ(dumpAll(), before);
+        ASSERT_TRUE(QFile::remove("Departures.txt") || QDir().rmdir("Departures.txt"));
+        ASSERT_TRUE(QFile::rename("Departures.bak", "Departures.txt"));
+    }
+    Globals::Language = QStringLiteral("English");
+    ASSERT_EQ(::mkfifo("Archive.txt.pipe", 0644), 0);
+    ASSERT_TRUE(QFile::remove("Archive.txt"));
+    ASSERT_TRUE(QFile::link("Archive.txt.pipe", "Archive.txt"));   // a link to a pipe is read as the pipe
+    prompter.messages.clear();
+    importFiles(true, "mnImportFile1");
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File was NOT imported! ( Archive.txt: not a regular file )")});
+    EXPECT_EQ(dumpAll(), before);
+}
+
 TEST_P(Exchange, EnglishTexts)
 {
     prepareDatabase("English");
@@ -783,7 +929,11 @@ TEST_F(ExportKilled, OldFilesStayWhole)
                                     60000));
         helper.kill();
         helper.waitForFinished();
-        EXPECT_EQ(filesIn(QDir::currentPath()), expectedFiles);
+        // A killed export leaves its marker, the sign of files that may not be of one export.
+        QStringList files = expectedFiles;
+        if (c.step < 99)
+            files.prepend(QLatin1String(ExchangeLock::FileName));
+        EXPECT_EQ(filesIn(QDir::currentPath()), files);
         if (c.step < 99) {
             EXPECT_TRUE(said.startsWith("stopped")) << said.constData();
             for (auto it = old.cbegin(); it != old.cend(); ++it)
@@ -830,7 +980,9 @@ TEST_F(ExportKilled, AFailingSyncLeavesTheOldFiles)
 
 // A rename that fails after others: the old files go back in place, also on
 // a drive where no file gets a second name (FAT), where they are kept as
-// copies; a file that cannot be put back either is named as such.
+// copies; a file that cannot be put back either is named as such, and its old
+// file stays under a name that the message gives, beside the export's marker
+// left for the import to refuse the files.
 TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
 {
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
@@ -846,12 +998,14 @@ TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
         QStringList faults;
         QByteArray said;
         QStringList leftNew;
+        QStringList leftBeside;
     } cases[] = {
-        {"the third fails", {"rename=3"}, "failed: The file Departures.txt could not be replaced: Input/output error. " + kept, {}},
-        {"the fourth fails without hard links", {"rename=4", "nolinks"}, "failed: The file Archive.txt could not be replaced: Input/output error. " + kept, {}},
+        {"the third fails", {"rename=3"}, "failed: The file Departures.txt could not be replaced: Input/output error. " + kept, {}, {}},
+        {"the fourth fails without hard links", {"rename=4", "nolinks"}, "failed: The file Archive.txt could not be replaced: Input/output error. " + kept, {}, {}},
         {"the second fails and the first cannot go back", {"rename=2", "rename=3"}, "failed: The file Tersolins.txt could not be replaced: Input/output error. The old files could not be put back: "
-                                                                                    "Rooms.txt (Input/output error). The four files are not of one export and must not be imported.\n",
-         {"Rooms.txt"}},
+                                                                                    "Rooms.txt (Input/output error; the old file stays as Rooms.txt.old). The four files are not of one export and must not be imported.\n",
+         {"Rooms.txt"},
+         {ExchangeLock::FileName, "Rooms.txt.old"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -860,14 +1014,309 @@ TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
         ASSERT_TRUE(helper.waitForFinished(60000));
         EXPECT_EQ(helper.readAllStandardOutput(), c.said);
         EXPECT_EQ(helper.exitCode(), 1);
-        EXPECT_EQ(filesIn(QDir::currentPath()), oldFilesAndDatabase());
+        QStringList files = oldFilesAndDatabase() + c.leftBeside;
+        files.sort();
+        EXPECT_EQ(filesIn(QDir::currentPath()), files);
         for (auto it = old.cbegin(); it != old.cend(); ++it) {
-            if (c.leftNew.contains(it.key()))
+            if (c.leftNew.contains(it.key())) {
                 EXPECT_TRUE(readFile(it.key()).startsWith("101,2,2,")) << it.key().toStdString();
-            else
+                EXPECT_EQ(readFile(it.key() + ".old"), it.value()) << it.key().toStdString();
+            } else
                 EXPECT_EQ(readFile(it.key()), it.value()) << it.key().toStdString();
         }
     }
+
+    // The import refuses the mixed files; the next export that ends replaces
+    // them and clears the marker, and neither it nor the start-up clean-up
+    // takes the old file that stayed.
+    Globals::Language = QStringLiteral("English");
+    Database conn(QStringLiteral("export-rename-desk"));
+    conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
+    try {
+        TableExchange::importFiles(conn);
+        ADD_FAILURE() << "imported";
+    } catch (const ImportError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The files in the folder %1 are from an export that did not end and may not "
+                                              "be of one export. Export again.")
+                                   .arg(QDir::currentPath()));
+    }
+    TableExchange::exportFiles(conn);
+    cleanUpAsLater();
+    EXPECT_EQ(filesIn(QDir::currentPath()), (QStringList{"Archive.txt", "Departures.txt", "Rooms.txt", "Rooms.txt.old", "Tersolins.txt", "tersolins.db"}));
+    EXPECT_EQ(readFile("Rooms.txt.old"), old.value("Rooms.txt"));
+    EXPECT_NO_THROW(TableExchange::importFiles(conn));
+}
+
+// An export killed between its renames: the folder holds files of two
+// exports, the kept old files and the export's marker. The start-up clean-up
+// leaves the kept files while the marker is there, the import refuses the
+// files, and the next export that ends replaces them and clears the marker;
+// the kept files then go with the next clean-up.
+TEST_F(ExportKilled, AnExportKilledWhileReplacingIsRefusedUntilTheNextExport)
+{
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    Globals::Language = QStringLiteral("Greek");
+    {
+        Database db(QStringLiteral("export-hold"));
+        openSqlite(db);
+        db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
+    }
+    QProcess helper;
+    startExport(helper, {"tersolins.db", "99", "hold=2"});
+    ASSERT_TRUE(helper.waitForStarted());
+    ASSERT_EQ(firstLineOf(helper), QByteArray("holding 2\n"));
+    helper.kill();
+    helper.waitForFinished();
+    EXPECT_TRUE(readFile("Rooms.txt").startsWith("101,2,2,"));
+    for (const char *name : {"Tersolins.txt", "Departures.txt", "Archive.txt"})
+        EXPECT_EQ(readFile(name), old.value(name)) << name;
+    // The four old files kept, and the new Tersolins.txt named for its rename.
+    const QStringList kept = exportTemporaries();
+    EXPECT_EQ(kept.size(), 5) << kept.join(' ').toStdString();
+
+    cleanUpAsLater();
+    EXPECT_EQ(exportTemporaries(), kept);
+    EXPECT_TRUE(QFile::exists(ExchangeLock::FileName));
+
+    Database conn(QStringLiteral("export-hold-desk"));
+    conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
+    conn.execute("UPDATE rooms SET room_pax = 5");
+    try {
+        TableExchange::importFiles(conn);
+        ADD_FAILURE() << "imported";
+    } catch (const ImportError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και μπορεί να μην "
+                                              "είναι της ίδιας εξαγωγής. Κάντε ξανά εξαγωγή.")
+                                   .arg(QDir::currentPath()));
+    }
+    TableExchange::exportFiles(conn);
+    EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
+    EXPECT_TRUE(readFile("Rooms.txt").startsWith("101,5,2,"));
+    cleanUpAsLater();
+    EXPECT_EQ(filesIn(QDir::currentPath()), oldFilesAndDatabase());
+    TableExchange::importFiles(conn);
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT room_pax FROM rooms"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 5);
+}
+
+// In a folder that many users share, where only a file's owner removes it
+// (the sticky bit, as /tmp), the old file of another user is kept as a copy
+// of this user's: a second name of it could not be removed again. The export
+// runs as an ordinary user against a file of a third that it may write.
+TEST_F(ExportKilled, AnotherUsersFileInASharedStickyFolderLeavesNoNameBehind)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users and an export run as another user need root";
+    const uint exporter = 65534, owner = 1234;
+    QTemporaryDir shared(QStringLiteral("/tmp/tersolins-shared-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    const auto at = [&](const QString &name) { return QFile::encodeName(shared.filePath(name)); };
+    {
+        Database db(QStringLiteral("export-sticky"));
+        openSqlite(db, shared.filePath("tersolins.db"));
+        db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
+    }
+    ASSERT_EQ(::chown(at("tersolins.db").constData(), exporter, exporter), 0);
+    for (auto it = old.cbegin(); it != old.cend(); ++it) {
+        QFile file(shared.filePath(it.key()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(it.value());
+        file.close();
+        const bool others = it.key() == "Archive.txt";
+        ASSERT_EQ(::chown(at(it.key()).constData(), others ? owner : exporter, others ? owner : exporter), 0);
+        ASSERT_EQ(::chmod(at(it.key()).constData(), others ? 0666 : 0644), 0);
+    }
+    QProcess helper;
+    helper.setWorkingDirectory(shared.path());
+    helper.setChildProcessModifier([exporter] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(exporter) != 0 || ::setuid(exporter) != 0)
+            ::_exit(3);
+    });
+    helper.start(QStringLiteral(EXPORT_HELPER), {"tersolins.db", "99"});
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    EXPECT_EQ(helper.readAllStandardOutput(), QByteArray("failed: The file Archive.txt could not be replaced: Operation not permitted. "
+                                                         "The old files were kept. The files were not exported.\n"))
+        << helper.readAllStandardError().toStdString();
+    EXPECT_EQ(filesIn(shared.path()), oldFilesAndDatabase());
+    for (auto it = old.cbegin(); it != old.cend(); ++it) {
+        QFile file(shared.filePath(it.key()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
+    }
+    struct stat archive;
+    ASSERT_EQ(::stat(at("Archive.txt").constData(), &archive), 0);
+    EXPECT_EQ(archive.st_uid, owner);
+}
+
+// A file replaced by someone else after the export replaced it: its old file
+// cannot go back and stays beside it, never over a file of the user's.
+TEST_F(ExportKilled, AnOldFileThatCannotGoBackStaysBesideIt)
+{
+    const struct {
+        const char *why;
+        bool usersOld;   // the user has a file "Rooms.txt.old" already
+        QString keptAs;
+    } cases[] = {
+        {"a free name", false, "Rooms.txt.old"},
+        {"the user's .old file is there", true, "Rooms.txt.old-2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        for (const QString &name : filesIn(QDir::currentPath()))
+            QFile::remove(name);
+        writeFile("Rooms.txt", "old\r\n");
+        if (c.usersOld)
+            writeFile("Rooms.txt.old", "the user's\r\n");
+        {
+            StagedFile out(QStringLiteral("Rooms.txt"), TempName::Export);
+            ASSERT_TRUE(out.open() && out.write("new\r\n") && out.sync() && out.keepOld() && out.commit());
+            ASSERT_TRUE(QFile::remove("Rooms.txt"));
+            writeFile("Rooms.txt", "another's\r\n");
+            EXPECT_FALSE(out.undo());
+            EXPECT_EQ(out.errorString(), QStringLiteral("The file was replaced meanwhile"));
+            EXPECT_EQ(out.keptFile(), QDir::current().absoluteFilePath(c.keptAs));
+        }
+        EXPECT_EQ(readFile("Rooms.txt"), QByteArray("another's\r\n"));
+        EXPECT_EQ(readFile(c.keptAs), QByteArray("old\r\n"));
+        if (c.usersOld) {
+            EXPECT_EQ(readFile("Rooms.txt.old"), QByteArray("the user's\r\n"));
+        }
+        EXPECT_EQ(exportTemporaries(), QStringList());
+    }
+}
+
+// A marker found in the folder: the desk that made it is at work, or gone.
+class ExchangeMarker : public TempDirTest {};
+
+TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
+{
+    using Kind = ExchangeLock::Kind;
+    using Outcome = ExchangeLock::Outcome;
+    using Marker = ExchangeLock::Marker;
+    const ShortLockTimes times;
+    QFile pidMax("/proc/sys/kernel/pid_max");
+    ASSERT_TRUE(pidMax.open(QIODevice::ReadOnly));
+    const qint64 deadPid = pidMax.readAll().trimmed().toLongLong();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const auto marker = [](const std::function<void(Marker &)> &change) {
+        Marker m = Marker::own(Kind::Export);
+        change(m);
+        return m.toText();
+    };
+    const auto elsewhere = [](Marker &m) {
+        m.machine = QStringLiteral("0123456789abcdef");
+        m.host = QStringLiteral("desk2");
+        m.boot = QStringLiteral("another-boot");
+        m.pid = 4321;
+    };
+    const struct {
+        const char *why;
+        QByteArray text;
+        bool refreshedWhileWaited;
+        Outcome forExport;   // Held: taken over
+        Outcome forImport;
+    } cases[] = {
+        {"a running process of this machine", marker([](Marker &) {}), false, Outcome::InUse, Outcome::InUse},
+        {"a process of this machine that is gone", marker([&](Marker &m) { m.pid = deadPid; }), false, Outcome::Held, Outcome::Unfinished},
+        {"a process number that a later process took", marker([](Marker &m) { m.started += 1; }), false, Outcome::Held, Outcome::Unfinished},
+        {"this machine before it started again", marker([](Marker &m) { m.boot = QStringLiteral("an-earlier-boot"); }), false, Outcome::Held, Outcome::Unfinished},
+        {"an export left unfinished by a process that runs", marker([](Marker &m) { m.unfinished = true; }), false, Outcome::Held, Outcome::Unfinished},
+        {"an import of a process that is gone", marker([&](Marker &m) { m.kind = Kind::Import; m.pid = deadPid; }), false, Outcome::Held, Outcome::Held},
+        {"another machine, refreshed a moment ago", marker([&](Marker &m) { elsewhere(m); m.refreshed = now; }), false, Outcome::InUse, Outcome::InUse},
+        {"another machine, not refreshed for two minutes", marker([&](Marker &m) { elsewhere(m); m.refreshed = now - 120000; }), false, Outcome::Held, Outcome::Unfinished},
+        {"another machine whose clock is behind, refreshed while waited", marker([&](Marker &m) { elsewhere(m); m.refreshed = now - 120000; }), true, Outcome::InUse, Outcome::InUse},
+        {"a text cut short, written two minutes ago", "tersolins exch", false, Outcome::Held, Outcome::Unfinished},
+    };
+    for (const auto &c : cases) {
+        for (const Kind kind : {Kind::Export, Kind::Import}) {
+            SCOPED_TRACE(std::string(c.why) + (kind == Kind::Export ? ", export" : ", import"));
+            writeFile(ExchangeLock::FileName, c.text);
+            QFile written(ExchangeLock::FileName);
+            ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+            written.setFileTime(QDateTime::fromMSecsSinceEpoch(now - 120000), QFileDevice::FileModificationTime);
+            written.close();
+            std::atomic<bool> stop{false};
+            std::thread other;
+            if (c.refreshedWhileWaited)
+                other = std::thread([&] {
+                    for (int count = 1; !stop; ++count) {
+                        QThread::msleep(50);
+                        Marker m;
+                        ASSERT_TRUE(Marker::parse(c.text, m));
+                        m.count = count;
+                        QFile f(ExchangeLock::FileName);
+                        if (f.open(QIODevice::ReadWrite))
+                            f.write(m.toText());
+                    }
+                });
+            const QStringList before = filesIn(QDir::currentPath());
+            {
+                ExchangeLock lock(QDir::currentPath(), kind);
+                const Outcome outcome = lock.acquire();
+                stop = true;
+                if (other.joinable())
+                    other.join();
+                const Outcome expected = kind == Kind::Export ? c.forExport : c.forImport;
+                EXPECT_EQ(int(outcome), int(expected));
+                if (outcome == Outcome::Held) {
+                    EXPECT_TRUE(lock.stillHeld());
+                } else {
+                    EXPECT_FALSE(lock.stillHeld());
+                    EXPECT_EQ(filesIn(QDir::currentPath()), before);   // the marker found stays
+                }
+                if (expected == Outcome::InUse && c.text.contains("desk2")) {
+                    EXPECT_EQ(lock.otherHost(), QStringLiteral("desk2"));
+                }
+            }
+            // An export that took the folder over from an export that did not
+            // end and did not end itself leaves the marker as it found it.
+            Marker left;
+            const bool tookUnfinished = kind == Kind::Export && c.forExport == Outcome::Held && !c.text.contains("kind import");
+            if (tookUnfinished) {
+                ASSERT_TRUE(Marker::parse(readFile(ExchangeLock::FileName), left));
+                EXPECT_TRUE(left.unfinished);
+                EXPECT_EQ(left.pid, QCoreApplication::applicationPid());
+            } else if (kind == Kind::Import && c.forImport == Outcome::Held) {
+                EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
+            }
+            QFile::remove(ExchangeLock::FileName);
+            EXPECT_EQ(exportTemporaries(), QStringList());
+        }
+    }
+
+    // An export that ends clears the marker that it took over.
+    writeFile(ExchangeLock::FileName, marker([&](Marker &m) { m.pid = deadPid; }));
+    {
+        ExchangeLock lock(QDir::currentPath(), Kind::Export);
+        ASSERT_EQ(int(lock.acquire()), int(Outcome::Held));
+        lock.finished();
+    }
+    EXPECT_EQ(filesIn(QDir::currentPath()), QStringList());
+}
+
+// The start-up clean-up judges a temporary by when its name was made: a
+// second name made a moment ago of a file written long ago stays, and goes
+// once it is old, unless an export's marker is in the folder.
+TEST_F(ExchangeMarker, TheCleanUpLeavesAFreshSecondNameOfAnOldFile)
+{
+    writeFile("Rooms.txt", "old\r\n");
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time("Rooms.txt", hourAgo);
+    const QString kept = TempName::prefix(TempName::Export) + QStringLiteral("Ab12Cd");
+    std::filesystem::create_hard_link("Rooms.txt", QFile::encodeName(kept).toStdString());
+    ASSERT_TRUE(QFileInfo(kept).lastModified() < QDateTime::currentDateTime().addSecs(-3000));
+
+    BackupRestore::removeLeftovers(QString(), QString());
+    EXPECT_TRUE(QFile::exists(kept));
+    writeFile(ExchangeLock::FileName, ExchangeLock::Marker::own(ExchangeLock::Kind::Export).toText());
+    cleanUpAsLater();
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(ExchangeLock::FileName));
+    QFile::remove(ExchangeLock::FileName);
+    cleanUpAsLater();
+    EXPECT_EQ(filesIn(QDir::currentPath()), QStringList{"Rooms.txt"});
 }
 
 // The real progress: a modal dialog without a cancel button that neither

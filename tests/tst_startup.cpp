@@ -325,6 +325,11 @@ TEST_F(StartupCleanUp, TheDatabaseInUseKeepsItsJournal)
             std::filesystem::last_write_time(QFileInfo(database + suffix).filesystemAbsoluteFilePath(), old);
         }
 
+        // Every file counts as old for the clean-up, however recently changed.
+        BackupRestore::setStaleBefore(QDateTime::currentDateTimeUtc().addSecs(3600));
+        struct Reset {
+            ~Reset() { BackupRestore::setStaleBefore(QDateTime()); }
+        } reset;
         BackupRestore::removeLeftovers(QString(), setting);
         for (const QString &suffix : c.companions)
             EXPECT_TRUE(QFile::exists(database + suffix)) << suffix.toStdString();

@@ -2,6 +2,7 @@
 #include "AppError.h"
 #include "CopyFailure.h"
 #include "Database.h"
+#include "ExchangeLock.h"
 #include "Globals.h"
 #include "MySqlDump.h"
 #include "MySqlSetup.h"
@@ -45,6 +46,7 @@ const char *const OldSuffix = "_restore_old";
 
 // A temporary backup that no backup has written to for this long was left by one that died.
 constexpr qint64 StaleAfterSecs = 10 * 60;
+QDateTime staleBeforeForTests;
 
 QString tableList(const char *suffix)
 {
@@ -317,20 +319,32 @@ bool backupSqlite(Database &conn, const QString &backupFile, QString *why)
     return true;
 }
 
+void setStaleBefore(const QDateTime &time)
+{
+    staleBeforeForTests = time;
+}
+
 void removeLeftovers(const QString &backupFolder, const QString &databaseFile)
 {
     MySqlDump::removeStaleOptionFiles();
-    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSecs);
+    const QDateTime staleBefore = staleBeforeForTests.isValid() ? staleBeforeForTests.toUTC() : QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSecs);
     // The backup folder, and the working folder of the export's files.
     QStringList folders{QDir::currentPath()};
     if (!backupFolder.isEmpty())
         folders << backupFolder;
     for (const QString &folder : folders) {
+        // An export under way, or one that did not end, keeps what it kept of
+        // the old files until an export ends.
+        const bool exportMarked = QFileInfo::exists(ExchangeLock::markerPath(folder));
         for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
             // Another desk's backup into a shared folder may be under way: its file is still being written.
+            // The age is that of the name, not of the contents: a second name of an old file (the
+            // export's kept file) carries the old file's modification time, while the change time
+            // is that of the name's making, as of the last write.
             // The database in use keeps its journal, WAL and shared memory: without a hot journal a
             // write killed half-way would stay half-written.
-            if (TempName::isLeftover(file.fileName()) && file.lastModified().toUTC() < staleBefore
+            if (TempName::isLeftover(file.fileName()) && file.metadataChangeTime().toUTC() < staleBefore
+                && !(exportMarked && file.fileName().startsWith(TempName::prefix(TempName::Export)))
                 && !isSameFile(file.absoluteFilePath(), databaseFile)
                 && !isSameFile(TempName::sqliteMainFile(file.absoluteFilePath()), databaseFile))
                 QFile::remove(file.absoluteFilePath());

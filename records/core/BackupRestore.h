@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 
 class Database;
@@ -35,10 +36,15 @@ bool backupSqlite(Database &conn, const QString &backupFile, QString *why = null
 // Removes what a backup or export killed half-way left behind: the dump
 // tool's option files that no running program uses, and the program's
 // temporary files (TempName) in the backup folder and the working folder that
-// nothing has written to for a while. Files of other names are never touched,
-// nor databaseFile (the SQLite database in use), whatever its name, nor its
-// journal, WAL or shared memory. Never throws.
+// were neither named nor written for a while (the file's change time). Files
+// of other names are never touched, nor databaseFile (the SQLite database in
+// use), whatever its name, nor its journal, WAL or shared memory, nor the
+// export's temporaries in a folder that holds an export's marker
+// (ExchangeLock). Never throws.
 void removeLeftovers(const QString &backupFolder, const QString &databaseFile);
+// For tests: the clean-up takes the temporaries changed before time (an
+// invalid time: ten minutes before it runs).
+void setStaleBefore(const QDateTime &time);
 
 // The parameters that the connection was opened with.
 struct Connection {

@@ -171,7 +171,7 @@ StagedFile::~StagedFile()
         ::close(m_fd);
 #endif
     // The old file's second name, or its copy: a name that this object made.
-    if (!m_kept.isEmpty()) {
+    if (!m_kept.isEmpty() && !m_keptForUser) {
         std::error_code error;
         std::filesystem::remove(fsPath(m_kept), error);
     }
@@ -276,6 +276,15 @@ bool StagedFile::commit()
 
 bool StagedFile::keepOld()
 {
+#ifdef Q_OS_UNIX
+    // In a folder where only a file's owner removes it (the sticky bit), a
+    // second name of another user's file could not be removed again.
+    struct stat file, folder;
+    if (::stat(QFile::encodeName(m_target).constData(), &file) == 0
+        && ::stat(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), &folder) == 0
+        && !StagedFile::canRemoveLink(file.st_uid, folder.st_uid, (folder.st_mode & S_ISVTX) != 0, ::geteuid()))
+        return copyOld();
+#endif
     // A second name of the old file: nothing is copied, and the file keeps
     // its owner, mode and links as they were.
     std::error_code error;
@@ -356,16 +365,55 @@ bool StagedFile::undo()
         return true;
     if (m_old == Old::NotLooked)
         return fail(QStringLiteral("The old file was not kept"));
-    if (!isStillCommitted())
+    if (!isStillCommitted()) {
+        if (m_old == Old::Kept)
+            setKeptAside();
         return fail(QStringLiteral("The file was replaced meanwhile"));
+    }
     std::error_code error;
     if (m_old == Old::None)
         std::filesystem::remove(fsPath(m_target), error);
     else
         std::filesystem::rename(fsPath(m_kept), fsPath(m_target), error);
-    if (error)
+    if (error) {
+        if (m_old == Old::Kept)
+            setKeptAside();
         return fail(QString::fromStdString(error.message()));
+    }
     m_kept.clear();
     m_committed = false;
     return true;
+}
+
+bool StagedFile::canRemoveLink(uint fileOwner, uint folderOwner, bool stickyFolder, uint user)
+{
+    // The administrator removes any name.
+    return !stickyFolder || user == 0 || fileOwner == user || folderOwner == user;
+}
+
+void StagedFile::setKeptAside()
+{
+    m_keptForUser = true;
+#ifdef Q_OS_UNIX
+    // A name beside the target that says what it is, which the start-up
+    // clean-up does not take; a file of the user's is never replaced.
+    for (int n = 1; n < 100; ++n) {
+        const QString name = m_target + QStringLiteral(".old") + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        const QByteArray from = QFile::encodeName(m_kept), to = QFile::encodeName(name);
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            m_kept = name;
+            return;
+        }
+        if (errno == EEXIST)
+            continue;
+        // A drive without links.
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(fsPath(name), error)))
+            continue;
+        if (::rename(from.constData(), to.constData()) == 0)
+            m_kept = name;
+        return;
+    }
+#endif
 }

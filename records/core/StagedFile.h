@@ -42,7 +42,7 @@ QString sqliteMainFile(const QString &path);
 // Several files that belong together keep their old files first (keepOld) and
 // then replace them one by one; when one cannot be replaced, undo() puts the
 // old files of those already replaced back. The kept file's name is removed
-// with the object.
+// with the object, unless it could not be put back.
 class StagedFile {
 public:
     StagedFile(const QString &target, const char *kind);
@@ -62,15 +62,26 @@ public:
     // Before commit(): keeps the target's present file, if there is one, under
     // a name of the program's temporaries: a second name of the same file, or
     // a copy where the file cannot have one (a drive without hard links, an
-    // immutable file, another user's file that the system protects).
+    // immutable file, another user's file that the system protects) or where
+    // this user could not remove the second name again (another user's file
+    // in a folder where only owners remove files, as /tmp).
     bool keepOld();
     // After keepOld() and commit(): puts the kept file back in the target's
     // place, or removes the target where there was none before, as long as the
     // target is still the file that commit() put there. Without commit() there
-    // is nothing to undo.
+    // is nothing to undo. Where the kept file cannot be put back it stays, for
+    // the user to take back: under the target's name with ".old" added (or
+    // ".old-2"... where that is taken), or under its temporary name where the
+    // folder takes no new name; keptFile() names it.
     bool undo();
+    // The kept file that undo() could not put back; empty otherwise.
+    QString keptFile() const { return m_keptForUser ? m_kept : QString(); }
 
     QString target() const { return m_target; }
+
+    // Whether user may remove a second name of a file of fileOwner in a folder
+    // of folderOwner, with or without the sticky bit.
+    static bool canRemoveLink(uint fileOwner, uint folderOwner, bool stickyFolder, uint user);
     QString errorString() const { return m_error; }
 
 private:
@@ -84,6 +95,7 @@ private:
     bool failSystem();
     bool copyOld();
     bool isStillCommitted() const;
+    void setKeptAside();
 
     QString m_target;
     const char *m_kind;
@@ -93,7 +105,8 @@ private:
     QString m_error;
 
     Old m_old = Old::NotLooked;
-    QString m_kept;   // the old file's temporary name
+    QString m_kept;               // the old file's temporary name
+    bool m_keptForUser = false;   // not put back: it stays when the object goes
     bool m_committed = false;
     // The file that commit() put in the target's place (device and inode).
     quint64 m_device = 0;

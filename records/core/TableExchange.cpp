@@ -5,19 +5,29 @@
 #include "Database.h"
 #include "DateValue.h"
 #include "Departures.h"
+#include "ExchangeLock.h"
 #include "Globals.h"
 #include "RoomsTable.h"
 #include "StagedFile.h"
 #include "Transaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -183,6 +193,42 @@ private:
     QHash<QString, double> m_dates;
 };
 
+// The whole of a file of the import. Only a regular file is read: a pipe of
+// that name would keep the program waiting for a writer for good.
+QByteArray readRegularFile(const QString &name)
+{
+    const auto failed = [&](const QString &why) { return ImportError(QStringLiteral("%1: %2").arg(name, why)); };
+    QFile in;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw failed(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        throw failed(QString::fromLocal8Bit(std::strerror(error)));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw failed(Globals::IsGreek() ? QStringLiteral("δεν είναι κανονικό αρχείο") : QStringLiteral("not a regular file"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw failed(in.errorString());
+    }
+#else
+    in.setFileName(name);
+    if (!in.open(QIODevice::ReadOnly))
+        throw failed(in.errorString());
+#endif
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw failed(in.errorString());
+    return bytes;
+}
+
 QStringList columnsOf(const TableExchange::TableFile &file)
 {
     QStringList columns;
@@ -258,6 +304,19 @@ QByteArray TableExchange::exportTable(Database &db, const TableFile &file, const
 
 void TableExchange::exportFiles(Database &db, Progress &progress)
 {
+    // Another desk's export or import of this folder is waited for briefly:
+    // files from two exports must not meet.
+    ExchangeLock lock(QDir::currentPath(), ExchangeLock::Kind::Export);
+    switch (lock.acquire()) {
+    case ExchangeLock::Outcome::Held:
+        break;
+    case ExchangeLock::Outcome::Failed:
+        throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(ExchangeLock::FileName), lock.errorString()));
+    case ExchangeLock::Outcome::InUse:
+    case ExchangeLock::Outcome::Unfinished:
+        throw AppError(folderInUseMessage(lock.folder(), lock.otherHost()));
+    }
+
     // Steps: the four tables read, then the four files written.
     const int steps = tables().size() + 1;
     ProgressScope scope(progress, exportProgressText(), steps);
@@ -288,15 +347,23 @@ void TableExchange::exportFiles(Database &db, Progress &progress)
     for (int i = 0; i < tables().size(); ++i)
         if (!outs[i]->keepOld())
             throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(tables()[i].fileName), outs[i]->errorString()));
+    // Each rename only while the marker is still this export's: a desk that
+    // was frozen for long may have been judged gone by another.
     for (int i = 0; i < tables().size(); ++i) {
-        if (outs[i]->commit())
+        const bool held = lock.stillHeld();
+        if (held && outs[i]->commit())
             continue;
+        const QString reason = held ? outs[i]->errorString() : folderTakenReason();
         QStringList notPutBack;
         for (int j = 0; j < i; ++j)
             if (!outs[j]->undo())
-                notPutBack << QStringLiteral("%1 (%2)").arg(QLatin1String(tables()[j].fileName), outs[j]->errorString());
-        throw AppError(notReplacedMessage(QLatin1String(tables()[i].fileName), outs[i]->errorString(), notPutBack));
+                notPutBack << notPutBackText(QLatin1String(tables()[j].fileName), outs[j]->errorString(), outs[j]->keptFile());
+        // Until an export runs to its end, the import refuses files that mix two exports.
+        if (!notPutBack.isEmpty())
+            lock.keepUnfinished();
+        throw AppError(notReplacedMessage(QLatin1String(tables()[i].fileName), reason, notPutBack));
     }
+    lock.finished();
 }
 
 QString TableExchange::NextField(QString &L)
@@ -358,14 +425,24 @@ void TableExchange::importFiles(Database &db, Progress &progress)
 {
     QVector<QByteArray> bytes;
     int lines = 0;
-    for (const TableFile &file : tables()) {
-        QFile in(QLatin1String(file.fileName));
-        if (!in.open(QIODevice::ReadOnly))
-            throw ImportError(QStringLiteral("%1: %2").arg(QLatin1String(file.fileName), in.errorString()));
-        bytes << in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            throw ImportError(QStringLiteral("%1: %2").arg(QLatin1String(file.fileName), in.errorString()));
-        lines += rowCount(bytes.last());
+    {
+        // The four files are read while no export of another desk writes them.
+        ExchangeLock lock(QDir::currentPath(), ExchangeLock::Kind::Import);
+        switch (lock.acquire()) {
+        case ExchangeLock::Outcome::Held:
+            break;
+        case ExchangeLock::Outcome::Failed:
+        case ExchangeLock::Outcome::InUse:
+            throw ImportError(folderInUseMessage(lock.folder(), lock.otherHost()));
+        case ExchangeLock::Outcome::Unfinished:
+            throw ImportError(unfinishedExportMessage(lock.folder()));
+        }
+        for (const TableFile &file : tables()) {
+            bytes << readRegularFile(QLatin1String(file.fileName));
+            lines += rowCount(bytes.last());
+        }
+        if (!lock.stillHeld())
+            throw ImportError(folderInUseMessage(lock.folder(), QString()));
     }
     // Reading a million lines takes seconds: the progress shows from here.
     ProgressScope scope(progress, importProgressText(), 2 * lines);
@@ -417,6 +494,47 @@ QString TableExchange::notReplacedMessage(const QString &file, const QString &re
                  : QStringLiteral("The file %1 could not be replaced: %2. The old files could not be put back: %3. The four files "
                                   "are not of one export and must not be imported.")
                        .arg(file, reason, notPutBack.join(QStringLiteral(", ")));
+}
+
+QString TableExchange::notPutBackText(const QString &file, const QString &reason, const QString &kept)
+{
+    if (kept.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(file, reason);
+    return (Globals::IsGreek() ? QStringLiteral("%1 (%2· το παλιό αρχείο έμεινε ως %3)")
+                               : QStringLiteral("%1 (%2; the old file stays as %3)"))
+        .arg(file, reason, QFileInfo(kept).fileName());
+}
+
+QString TableExchange::folderInUseMessage(const QString &folder, const QString &host)
+{
+    const bool greek = Globals::IsGreek();
+    if (host.isEmpty())
+        return greek ? QStringLiteral("Ο φάκελος %1 χρησιμοποιείται από εξαγωγή ή εισαγωγή άλλης θέσης εργασίας. "
+                                      "Δοκιμάστε ξανά σε λίγο.")
+                           .arg(QDir::toNativeSeparators(folder))
+                     : QStringLiteral("The folder %1 is in use by another desk's export or import. Try again in a moment.")
+                           .arg(QDir::toNativeSeparators(folder));
+    return greek ? QStringLiteral("Ο φάκελος %1 χρησιμοποιείται από εξαγωγή ή εισαγωγή άλλης θέσης εργασίας (υπολογιστής %2). "
+                                  "Δοκιμάστε ξανά σε λίγο.")
+                       .arg(QDir::toNativeSeparators(folder), host)
+                 : QStringLiteral("The folder %1 is in use by another desk's export or import (computer %2). Try again in a moment.")
+                       .arg(QDir::toNativeSeparators(folder), host);
+}
+
+QString TableExchange::unfinishedExportMessage(const QString &folder)
+{
+    return Globals::IsGreek()
+        ? QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και μπορεί να μην είναι της ίδιας "
+                         "εξαγωγής. Κάντε ξανά εξαγωγή.")
+              .arg(QDir::toNativeSeparators(folder))
+        : QStringLiteral("The files in the folder %1 are from an export that did not end and may not be of one export. "
+                         "Export again.")
+              .arg(QDir::toNativeSeparators(folder));
+}
+
+QString TableExchange::folderTakenReason()
+{
+    return Globals::IsGreek() ? QStringLiteral("άλλη θέση εργασίας πήρε τον φάκελο") : QStringLiteral("another desk took the folder over");
 }
 
 QString TableExchange::exportProgressText()

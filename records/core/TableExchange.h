@@ -52,7 +52,8 @@ public:
 
     // Export: the bytes of one table's file; everyStep is called every thousand rows.
     static QByteArray exportTable(Database &db, const TableFile &file, const std::function<void()> &everyStep = {});
-    // Writes the four files. Every file is built, and written to a temporary file,
+    // Writes the four files, holding the folder against other desks' exports
+    // and imports (ExchangeLock). Every file is built, and written to a temporary file,
     // before the first old file is replaced, so that a row that cannot be written
     // or a full disk leaves the old files as they were. A failing write throws
     // AppError with the file's name and the system's reason. A file that cannot
@@ -79,7 +80,9 @@ public:
     // error goes on.
     static void replaceTables(Database &db, const Contents &contents, Progress &progress = Progress::none());
     // Reads and checks the four files of the current directory, then replaces
-    // the tables with them. The progress begins once the files' bytes are in
+    // the tables with them. A file that is not a regular file is refused; the
+    // files are read while no other desk exports into the folder, and those
+    // of an export that did not end are refused. The progress begins once the files' bytes are in
     // and counts every line twice: when it is read and when it is written.
     static void importFiles(Database &db, Progress &progress = Progress::none());
 
@@ -91,6 +94,15 @@ public:
     // An export that could not replace file for reason: the old files were
     // kept, or could not all be put back (each of notPutBack names a file and why).
     static QString notReplacedMessage(const QString &file, const QString &reason, const QStringList &notPutBack);
+    // One file of notPutBack: its name, why, and the name under which its old
+    // file stays (none where the file had no old one).
+    static QString notPutBackText(const QString &file, const QString &reason, const QString &kept);
+    // Another desk's export or import of the folder is under way (host: its computer, where known).
+    static QString folderInUseMessage(const QString &folder, const QString &host);
+    // The import refuses the files of an export that did not end.
+    static QString unfinishedExportMessage(const QString &folder);
+    // Why an export stopped before it replaced a file: another desk judged it gone and took the folder.
+    static QString folderTakenReason();
     static QString importCaption();
     static QString importQuestion();
     static QString importedMessage();
