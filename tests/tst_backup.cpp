@@ -1433,9 +1433,13 @@ TEST_F(BackupFiles, ARestoreKilledWhileItReadsAWalBackupLeavesItsCopyOnlyForTheC
     } keyFileAgain;
     BackupRestore::removeLeftovers(QString(), path("tersolins.db"));
     EXPECT_EQ(staged(), left);
-    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const QString &name : left)
-        std::filesystem::last_write_time(QFileInfo(path(name)).filesystemAbsoluteFilePath(), old);
+    // The clean-up ages a name by when it was made (its change time, which a
+    // test cannot set back): the next start is told that the copy is old.
+    QThread::msleep(50);
+    BackupRestore::setStaleBefore(QDateTime::currentDateTimeUtc());
+    struct StaleAgain {
+        ~StaleAgain() { BackupRestore::setStaleBefore(QDateTime()); }
+    } staleAgain;
     // The next start.
     writeSqliteIni();
     Tersolins program;
