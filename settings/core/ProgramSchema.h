@@ -36,6 +36,8 @@ public:
     // Every table of the database, sorted.
     QStringList tableNames() const { return m_columns.keys(); }
     bool isEmpty() const { return m_columns.isEmpty(); }
+    // The columns of one table, in lower case; empty when there is no such table.
+    QStringList columns(const QString &table) const { return m_columns.value(table); }
     // What the database lacks of the program's tables, each table's name
     // followed by suffix ("rooms_restore_new"): a missing table by its name, a
     // missing column as "table.column". Empty when the program's tables are whole.
