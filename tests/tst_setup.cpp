@@ -100,19 +100,37 @@ TEST(NameCheck, randomPasswordIsNineLowerCaseLettersAndFresh)
 
 TEST(NameCheck, statementsGrantTheOwnDatabaseOnlyAndSetThePasswordOnce)
 {
-    const QStringList statements = MySqlSetup::creationStatements(QStringLiteral("acct"), QStringLiteral("pw_9"),
-                                                                  QStringLiteral("hotel"));
-    const QStringList expected{
-        QStringLiteral("DROP USER IF EXISTS 'acct'@'%'"),
-        QStringLiteral("CREATE USER 'acct'@'%' IDENTIFIED BY 'pw_9'"),
-        QStringLiteral("GRANT ALL PRIVILEGES ON `hotel`.* TO 'acct'@'%'"),
-        QStringLiteral("DROP DATABASE IF EXISTS hotel"),
-        QStringLiteral("CREATE DATABASE hotel"),
-        QStringLiteral("USE hotel"),
+    EXPECT_EQ(MySqlSetup::databaseStatements(QStringLiteral("hotel")),
+              (QStringList{QStringLiteral("DROP DATABASE IF EXISTS hotel"), QStringLiteral("CREATE DATABASE hotel"),
+                           QStringLiteral("USE hotel")}));
+    // A new account is created before the database is replaced; an existing
+    // one keeps its password until the database is whole; the accounts of the
+    // name on other hosts go last.
+    const QString grant = QStringLiteral("GRANT ALL PRIVILEGES ON `hotel`.* TO 'acct'@'%'");
+    const QString create = QStringLiteral("CREATE USER 'acct'@'%' IDENTIFIED BY 'pw_9'");
+    const QStringList anew{QStringLiteral("ALTER USER 'acct'@'%' IDENTIFIED BY 'pw_9'"),
+                           QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM 'acct'@'%'"), grant};
+    struct Case {
+        QStringList hosts;
+        QStringList before;
+        QStringList after;
     };
-    EXPECT_EQ(statements, expected);
+    const Case cases[] = {
+        {{}, {create, grant}, {}},
+        {{"%"}, {grant}, anew},
+        {{"127.0.0.1", "%", "local`host"}, {grant},
+         anew + QStringList{"DROP USER 'acct'@`127.0.0.1`", "DROP USER 'acct'@`local``host`"}},
+        {{"localhost"}, {create, grant}, {"DROP USER 'acct'@`localhost`"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hosts.join(QLatin1Char(',')).toStdString());
+        const MySqlSetup::AccountSteps steps = MySqlSetup::accountSteps(QStringLiteral("acct"), QStringLiteral("pw_9"),
+                                                                        QStringLiteral("hotel"), c.hosts);
+        EXPECT_EQ(steps.before, c.before);
+        EXPECT_EQ(steps.after, c.after);
+    }
     // "_" and "%" are wildcards in a grant: escaped, the grant names one database.
-    EXPECT_EQ(MySqlSetup::creationStatements(QStringLiteral("acct"), QStringLiteral("pw"), QStringLiteral("hotel_a_")).value(2),
+    EXPECT_EQ(MySqlSetup::accountSteps(QStringLiteral("acct"), QStringLiteral("pw"), QStringLiteral("hotel_a_"), {}).before.value(1),
               QStringLiteral("GRANT ALL PRIVILEGES ON `hotel\\_a\\_`.* TO 'acct'@'%'"));
 }
 
