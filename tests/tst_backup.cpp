@@ -894,7 +894,8 @@ TEST_P(SqliteBackup, ARestoreRefusesAFileThatIsNotThisProgramsDatabase)
              QByteArray bytes = whole;
              bytes.replace(4096 + 8, 64, QByteArray(64, '\xff'));
              writeBytes(backupFile(), bytes);
-         }, nullptr},
+         },
+         nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -118,8 +118,7 @@ TEST(NameCheck, statementsGrantTheOwnDatabaseOnlyAndSetThePasswordOnce)
     const Case cases[] = {
         {{}, {create, grant}, {}},
         {{"%"}, {grant}, anew},
-        {{"127.0.0.1", "%", "local`host"}, {grant},
-         anew + QStringList{"DROP USER 'acct'@`127.0.0.1`", "DROP USER 'acct'@`local``host`"}},
+        {{"127.0.0.1", "%", "local`host"}, {grant}, anew + QStringList{"DROP USER 'acct'@`127.0.0.1`", "DROP USER 'acct'@`local``host`"}},
         {{"localhost"}, {create, grant}, {"DROP USER 'acct'@`localhost`"}},
     };
     for (const Case &c : cases) {

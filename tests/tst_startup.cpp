@@ -288,9 +288,8 @@ TEST_F(FirstStart, ASqliteFileWithOtherColumnsIsNotOpenedAndStaysAsItWas)
          "cleaning.cleaning_date, cleaning.cleaning_action, cleaning.cleaning_note, archive.room_number, "
          "archive.cleaning_action, archive.cleaning_date, departures.room_number, departures.departure). It was not opened "
          "and is left as it was."},
-        {"two of the four", {programTables[0], programTables[1], "INSERT INTO rooms (room_number) VALUES ('101')"}, "Greek",
-         "Το αρχείο \"%1\" δεν είναι βάση δεδομένων του προγράμματος (λείπουν: archive, departures). Δεν ανοίχτηκε και "
-         "έμεινε όπως ήταν."},
+        {"two of the four", {programTables[0], programTables[1], "INSERT INTO rooms (room_number) VALUES ('101')"}, "Greek", "Το αρχείο \"%1\" δεν είναι βάση δεδομένων του προγράμματος (λείπουν: archive, departures). Δεν ανοίχτηκε και "
+                                                                                                                             "έμεινε όπως ήταν."},
         {"the note missing",
          {programTables[0], "CREATE TABLE cleaning (action_id INTEGER PRIMARY KEY, room_number TEXT, cleaning_date REAL, "
                             "cleaning_action INT)",
@@ -302,7 +301,8 @@ TEST_F(FirstStart, ASqliteFileWithOtherColumnsIsNotOpenedAndStaysAsItWas)
          {"CREATE TABLE Rooms (ROOM_NUMBER TEXT, Room_Pax INT, book_pax INT, book_baby INT, double_bed INT, arrival REAL, "
           "departure REAL, floor INT)",
           programTables[1], programTables[2], programTables[3], "CREATE TABLE invoices (id INT)"},
-         "English", nullptr},
+         "English",
+         nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -99,8 +99,7 @@ QStringList ProgramSchema::foreignTables() const
     for (auto it = m_columns.constBegin(); it != m_columns.constEnd(); ++it) {
         const auto &all = tables();
         const auto own = std::find_if(all.begin(), all.end(), [&](const Table &t) { return it.key() == QLatin1String(t.name); });
-        const bool whole = own != all.end() && std::all_of(own->columns.begin(), own->columns.end(),
-                                                           [&](const QString &column) { return it->contains(column); });
+        const bool whole = own != all.end() && std::all_of(own->columns.begin(), own->columns.end(), [&](const QString &column) { return it->contains(column); });
         if (!whole)
             foreign << it.key();
     }
