@@ -714,6 +714,35 @@ TEST_F(SetupMySqlTest, aDatabaseOfAnotherApplicationIsRefusedBeforeAnythingIsDro
     }
 }
 
+// What the question showed is checked again after it: another
+// administrator's application that puts its table into the empty database
+// while the question is open keeps its table, and the account is not made.
+TEST_F(SetupMySqlTest, aTableThatAnotherDeskAddsWhileTheQuestionIsOpenIsKept)
+{
+    admin.executeRaw(QStringLiteral("CREATE DATABASE tstsetupempty"));
+    TdlgSetupMySQL dlg;
+    dlg.FEnglish = true;
+    connectAsAdmin(dlg);
+    fill(dlg, Account, QStringLiteral("pw_1"), QStringLiteral("tstsetupempty"));
+    prompter.yesNoAnswers = {true};
+    prompter.whileAsking = [] {
+        Database other(QStringLiteral("tst-setup-other-desk"));
+        TestMariaDb::open(other, QStringLiteral("tstsetupempty"));
+        other.executeRaw(QStringLiteral("CREATE TABLE items (name VARCHAR(20))"));
+        other.executeRaw(QStringLiteral("INSERT INTO items VALUES ('kept')"));
+    };
+    child<QPushButton>(dlg, "btCreate")->click();
+    prompter.whileAsking = nullptr;
+    EXPECT_EQ(prompter.questions.size(), 1);
+    EXPECT_EQ(prompter.errors, QStringList{MySqlSetup::foreignDatabaseMessage(QStringLiteral("tstsetupempty"),
+                                                                              {QStringLiteral("items")}, true)});
+    expectConnectedState(dlg);
+    EXPECT_FALSE(accountExists());
+    QSqlQuery kept = admin.exec(QStringLiteral("SELECT COUNT(*) FROM tstsetupempty.items"));
+    ASSERT_TRUE(kept.next());
+    EXPECT_EQ(kept.value(0).toInt(), 1);
+}
+
 // An account of the name on another host would take the logins from that
 // host (the server picks the most specific host): it is judged like the
 // account itself, and replaced with it, so that the new login works from
