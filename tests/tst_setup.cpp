@@ -734,8 +734,7 @@ TEST_F(SetupMySqlTest, aTableThatAnotherDeskAddsWhileTheQuestionIsOpenIsKept)
     child<QPushButton>(dlg, "btCreate")->click();
     prompter.whileAsking = nullptr;
     EXPECT_EQ(prompter.questions.size(), 1);
-    EXPECT_EQ(prompter.errors, QStringList{MySqlSetup::foreignDatabaseMessage(QStringLiteral("tstsetupempty"),
-                                                                              {QStringLiteral("items")}, true)});
+    EXPECT_EQ(prompter.errors, QStringList{MySqlSetup::foreignDatabaseMessage(QStringLiteral("tstsetupempty"), {QStringLiteral("items")}, true)});
     expectConnectedState(dlg);
     EXPECT_FALSE(accountExists());
     QSqlQuery kept = admin.exec(QStringLiteral("SELECT COUNT(*) FROM tstsetupempty.items"));
