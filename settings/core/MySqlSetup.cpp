@@ -209,7 +209,7 @@ int longestAccountName(Database &admin)
     return q.next() && q.value(0).toInt() > 0 ? q.value(0).toInt() : 16;
 }
 
-// The administrator of the connection as CURRENT_USER() gives it, "name@host".
+// The name and host of the administrator's account, from CURRENT_USER() ("name@host").
 std::pair<QString, QString> currentAccount(Database &admin)
 {
     QSqlQuery q = admin.exec(QStringLiteral("SELECT CURRENT_USER()"));
@@ -243,8 +243,7 @@ QStringList accountHosts(Database &admin, const QString &account)
     QStringList hosts;
     QSqlQuery q = admin.exec(QStringLiteral("SELECT Host FROM mysql.user WHERE User = :user"), {{"user", account}});
     while (q.next())
-        if (q.value(0).toString() != QLatin1String("%") || !hosts.contains(QStringLiteral("%")))
-            hosts << q.value(0).toString();
+        hosts << q.value(0).toString();
     return hosts;
 }
 
