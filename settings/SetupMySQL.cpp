@@ -157,18 +157,15 @@ void TdlgSetupMySQL::btCreateClick()
         Prompts::get().showMessage(text(t.emptyNames));
         return;
     }
-    // The script drops the database before it creates it: never one the server itself lives on.
-    if (MySqlSetup::isServerDatabase(FDatabaseName)) {
-        Prompts::get().showMessage(MySqlSetup::serverDatabaseMessage(FDatabaseName, FEnglish));
-        return;
-    }
-    // The script drops the account before it creates it: never the administrator's own.
-    if (FUserName == m_adminName) {
+    // The set-up replaces the account: never the administrator's own.
+    if (FUserName == m_adminName && !MySqlSetup::isServerDatabase(FDatabaseName)) {
         Prompts::get().showMessage(text(t.adminAccount));
         return;
     }
-    // Nor another administrator's or another application's account, on any host.
-    const QString refusal = MySqlSetup::accountRefusal(UniBravenna, FUserName, FDatabaseName, FEnglish);
+    // Nor a database of the server or of another application, another
+    // administrator's or another application's account (on any host), names
+    // the server does not take, or a set-up that the administrator may not finish.
+    const QString refusal = MySqlSetup::refusal(UniBravenna, FUserName, FDatabaseName, FEnglish);
     if (!refusal.isEmpty()) {
         Prompts::get().showMessage(refusal);
         return;
@@ -176,7 +173,7 @@ void TdlgSetupMySQL::btCreateClick()
     if (!Prompts::get().askYesNo(text(t.askCaption), text(t.askText)))
         return;
 
-    MySqlSetup::create(UniBravenna, FUserName, FPassword, FDatabaseName, QLatin1String(SchemaScript));
+    MySqlSetup::create(UniBravenna, FUserName, FPassword, FDatabaseName, QLatin1String(SchemaScript), FEnglish);
     FCreated = true;
     accept();
 }

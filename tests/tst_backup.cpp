@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "MySqlDump.h"
 #include "PasswordProtect.h"
+#include "ProgramSchema.h"
 #include "RowCursor.h"
 #include "SqliteCopy.h"
 #include "StagedFile.h"
@@ -292,6 +293,112 @@ TEST_P(Backup, AMissingOrBrokenBackupIsRefusedBeforeTheDatabaseIsTouched)
         EXPECT_EQ(boardRooms(), board);
         if (engine() == DbEngine::SQLite) {
             EXPECT_EQ(readFile(QStringLiteral("tersolins.db")), databaseFile);
+        }
+    }
+}
+
+// The check asks for the columns that the schema scripts create, no more and
+// no fewer: a database that the program made passes it on either engine.
+TEST_P(Backup, TheCheckAsksForTheColumnsThatTheSchemaScriptsCreate)
+{
+    prepareDatabase();
+    const ProgramSchema schema = engine() == DbEngine::SQLite ? ProgramSchema::ofSqlite(sqliteHandle(db()))
+                                                              : ProgramSchema::ofMySql(db(), mysqlDbName);
+    EXPECT_EQ(schema.missing(), QStringList());
+    EXPECT_EQ(schema.foreignTables(), QStringList());
+    for (const ProgramSchema::Table &table : ProgramSchema::tables()) {
+        QStringList made = schema.columns(QLatin1String(table.name));
+        QStringList asked = table.columns;
+        made.sort();
+        asked.sort();
+        EXPECT_EQ(made, asked) << table.name;
+    }
+}
+
+// A backup whose four tables have the program's names but not its columns:
+// the restore refuses it before anything changes, naming what it lacks.
+// Capitals and further columns are the program's tables still.
+TEST_P(Backup, ABackupWhoseTablesLackTheProgramsColumnsIsRefused)
+{
+    startSeeded();
+    backup();
+    const QByteArray whole = fileBytes(backupFile());
+    changeData();
+    const QString changed = contents();
+    const QStringList board = boardRooms();
+
+    // The backup with the named tables made anew, empty, of the given columns.
+    const auto replaceTables = [&](const std::vector<std::pair<const char *, const char *>> &tables) {
+        writeBytes(backupFile(), whole);
+        if (engine() == DbEngine::SQLite) {
+            sqlite3 *file = nullptr;
+            ASSERT_EQ(sqlite3_open(backupFile().toUtf8().constData(), &file), SQLITE_OK);
+            for (const auto &[table, columns] : tables) {
+                const QByteArray sql = QByteArray("DROP TABLE ") + table + "; CREATE TABLE " + table + " " + columns + ";";
+                EXPECT_EQ(sqlite3_exec(file, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+            }
+            sqlite3_close(file);
+            return;
+        }
+        // The dump's statement that starts at `from`, with the ";" that ends its last line.
+        const auto statementEnd = [](const QByteArray &dump, int from) { return dump.indexOf(";\n", from) + 2; };
+        QByteArray dump = whole;
+        for (const auto &[table, columns] : tables) {
+            const int create = dump.indexOf(QByteArray("CREATE TABLE `") + table + "` (");
+            ASSERT_GE(create, 0) << table;
+            dump.replace(create, statementEnd(dump, create) - create, QByteArray("CREATE TABLE `") + table + "` " + columns + ";\n");
+            for (int insert; (insert = dump.indexOf(QByteArray("INSERT INTO `") + table + "` VALUES")) >= 0;)
+                dump.remove(insert, statementEnd(dump, insert) - insert);
+        }
+        writeBytes(backupFile(), dump);
+    };
+    const QString file = engine() == DbEngine::SQLite ? backupFile() : QStringLiteral("tersolins.sql");
+    struct Case {
+        const char *what;
+        std::vector<std::pair<const char *, const char *>> tables;
+        const char *missing;   // none: restored
+    };
+    const Case cases[] = {
+        {"four tables of other columns",
+         {{"rooms", "(id INT, name TEXT)"}, {"cleaning", "(x INT)"}, {"archive", "(y INT)"}, {"departures", "(z INT)"}},
+         "rooms.room_number, rooms.room_pax, rooms.book_pax, rooms.book_baby, rooms.double_bed, rooms.arrival, "
+         "rooms.departure, cleaning.action_id, cleaning.room_number, cleaning.cleaning_date, cleaning.cleaning_action, "
+         "cleaning.cleaning_note, archive.room_number, archive.cleaning_action, archive.cleaning_date, "
+         "departures.room_number, departures.departure"},
+        {"the note missing",
+         {{"cleaning", "(action_id INT, room_number TEXT, cleaning_date DOUBLE, cleaning_action INT)"}},
+         "cleaning.cleaning_note"},
+        {"a column of another name",
+         {{"departures", "(room_number TEXT, left_on DOUBLE)"}, {"archive", "(room_number TEXT, cleaning_date DOUBLE)"}},
+         "archive.cleaning_action, departures.departure"},
+        {"capitals and a further column",
+         {{"rooms", "(ROOM_NUMBER TEXT, Room_Pax INT, book_pax INT, book_baby INT, double_bed INT, arrival DOUBLE, "
+                    "departure DOUBLE, floor INT)"}},
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        replaceTables(c.tables);
+        prompter.messages.clear();
+        prompter.errors.clear();
+        restore(true);
+        if (!c.missing) {
+            EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+            EXPECT_EQ(boardRooms(), QStringList());
+            continue;
+        }
+        const QString message = QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" δεν είναι αντίγραφο ασφαλείας της "
+                                               "βάσης δεδομένων του προγράμματος (λείπουν: %2) )")
+                                    .arg(file, QLatin1String(c.missing));
+        // The SQLite file is refused before the copy; the dump once loaded beside the tables in use.
+        EXPECT_EQ(engine() == DbEngine::SQLite ? prompter.messages : prompter.errors, QStringList{message});
+        EXPECT_EQ(contents(), changed);
+        EXPECT_EQ(boardRooms(), board);
+        if (engine() == DbEngine::MySQL) {
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() AND "
+                             "table_name LIKE '%restore%'")
+                          .toInt(),
+                      0);
         }
     }
 }
@@ -799,24 +906,32 @@ TEST_P(SqliteBackup, ARestoreRefusesAFileThatIsNotThisProgramsDatabase)
     struct Case {
         const char *what;
         std::function<void()> make;
+        const char *missing;   // none: not whole
     };
     const Case cases[] = {
-        {"another program's database", [&] { makeDatabase(foreign, 2); }},
-        {"two tables missing", [&] { makeDatabase(twoTables, 2); }},
+        {"another program's database", [&] { makeDatabase(foreign, 2); }, "rooms, cleaning, archive, departures"},
+        {"two tables missing", [&] { makeDatabase(twoTables, 2); },
+         "rooms.room_pax, rooms.book_pax, rooms.book_baby, rooms.double_bed, rooms.arrival, rooms.departure, "
+         "cleaning.action_id, cleaning.cleaning_date, cleaning.cleaning_action, cleaning.cleaning_note, archive, departures"},
         {"a damaged page", [&] {
              QByteArray bytes = whole;
              bytes.replace(4096 + 8, 64, QByteArray(64, '\xff'));
              writeBytes(backupFile(), bytes);
-         }},
+         },
+         nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
         prompter.messages.clear();
         restore(true);
-        EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" δεν είναι πλήρες "
-                                                                "αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος )")
-                                                     .arg(backupFile())});
+        const QString reason = c.missing ? QStringLiteral("δεν είναι αντίγραφο ασφαλείας της βάσης δεδομένων του "
+                                                          "προγράμματος (λείπουν: %1)")
+                                               .arg(QLatin1String(c.missing))
+                                         : QStringLiteral("δεν είναι πλήρες αντίγραφο ασφαλείας της βάσης δεδομένων του "
+                                                          "προγράμματος");
+        EXPECT_EQ(prompter.messages,
+                  QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" %2 )").arg(backupFile(), reason)});
         EXPECT_EQ(contents(), changed);
         EXPECT_EQ(readFile("tersolins.db"), databaseFile);
     }

@@ -100,19 +100,36 @@ TEST(NameCheck, randomPasswordIsNineLowerCaseLettersAndFresh)
 
 TEST(NameCheck, statementsGrantTheOwnDatabaseOnlyAndSetThePasswordOnce)
 {
-    const QStringList statements = MySqlSetup::creationStatements(QStringLiteral("acct"), QStringLiteral("pw_9"),
-                                                                  QStringLiteral("hotel"));
-    const QStringList expected{
-        QStringLiteral("DROP USER IF EXISTS 'acct'@'%'"),
-        QStringLiteral("CREATE USER 'acct'@'%' IDENTIFIED BY 'pw_9'"),
-        QStringLiteral("GRANT ALL PRIVILEGES ON `hotel`.* TO 'acct'@'%'"),
-        QStringLiteral("DROP DATABASE IF EXISTS hotel"),
-        QStringLiteral("CREATE DATABASE hotel"),
-        QStringLiteral("USE hotel"),
+    EXPECT_EQ(MySqlSetup::databaseStatements(QStringLiteral("hotel")),
+              (QStringList{QStringLiteral("DROP DATABASE IF EXISTS hotel"), QStringLiteral("CREATE DATABASE hotel"),
+                           QStringLiteral("USE hotel")}));
+    // A new account is created before the database is replaced; an existing
+    // one keeps its password until the database is whole; the accounts of the
+    // name on other hosts go last.
+    const QString grant = QStringLiteral("GRANT ALL PRIVILEGES ON `hotel`.* TO 'acct'@'%'");
+    const QString create = QStringLiteral("CREATE USER 'acct'@'%' IDENTIFIED BY 'pw_9'");
+    const QStringList anew{QStringLiteral("ALTER USER 'acct'@'%' IDENTIFIED BY 'pw_9'"),
+                           QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM 'acct'@'%'"), grant};
+    struct Case {
+        QStringList hosts;
+        QStringList before;
+        QStringList after;
     };
-    EXPECT_EQ(statements, expected);
+    const Case cases[] = {
+        {{}, {create, grant}, {}},
+        {{"%"}, {grant}, anew},
+        {{"127.0.0.1", "%", "local`host"}, {grant}, anew + QStringList{"DROP USER 'acct'@`127.0.0.1`", "DROP USER 'acct'@`local``host`"}},
+        {{"localhost"}, {create, grant}, {"DROP USER 'acct'@`localhost`"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hosts.join(QLatin1Char(',')).toStdString());
+        const MySqlSetup::AccountSteps steps = MySqlSetup::accountSteps(QStringLiteral("acct"), QStringLiteral("pw_9"),
+                                                                        QStringLiteral("hotel"), c.hosts);
+        EXPECT_EQ(steps.before, c.before);
+        EXPECT_EQ(steps.after, c.after);
+    }
     // "_" and "%" are wildcards in a grant: escaped, the grant names one database.
-    EXPECT_EQ(MySqlSetup::creationStatements(QStringLiteral("acct"), QStringLiteral("pw"), QStringLiteral("hotel_a_")).value(2),
+    EXPECT_EQ(MySqlSetup::accountSteps(QStringLiteral("acct"), QStringLiteral("pw"), QStringLiteral("hotel_a_"), {}).before.value(1),
               QStringLiteral("GRANT ALL PRIVILEGES ON `hotel\\_a\\_`.* TO 'acct'@'%'"));
 }
 
@@ -287,7 +304,10 @@ protected:
                                 "'tstsetup_monitor'@'%', 'tstsetup_two'@'%', 'tstsetup_table'@'%', 'tstsetup_wild'@'%', "
                                 "'tstsetup_roled'@'%', 'tstsetup_shopapp'@'%', 'tstsetup_gone'@'%', 'tstsetup_tables'@'%', "
                                 "'tstsetup_column'@'%', 'tstsetup_routine'@'%', 'tstsetup_half'@'%', 'tstsetup_many'@'%', "
-                                "'tstsetup_under'@'%'",
+                                "'tstsetup_under'@'%', 'tstsetup_weak'@'%', 'tstsetup_narrow'@'%'",
+                                "DROP USER IF EXISTS 'tstsetup_account'@'127.0.0.1', 'tstsetup_account'@'localhost', "
+                                "'tstsetup_account'@'10.%'",
+                                "DROP DATABASE IF EXISTS tstsetupempty", "DROP DATABASE IF EXISTS tstsetupmixed",
                                 "DROP ROLE IF EXISTS tstsetup_role", "DROP DATABASE IF EXISTS tstsetup_other",
                                 "DROP DATABASE IF EXISTS tstsetupshop", "DROP DATABASE IF EXISTS tstsetupgone", "DROP DATABASE IF EXISTS tstsetup_half",
                                 "DROP DATABASE IF EXISTS tstsetup_prog", "DROP DATABASE IF EXISTS tstsetupxdb"})
@@ -623,6 +643,258 @@ TEST_F(SetupMySqlTest, theProgramsOwnAccountCanBeSetUpAgain)
     dlg.btCreateClick();
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
     EXPECT_TRUE(dlg.FCreated);
+}
+
+// A database that holds tables that are not the program's (other names, or
+// the program's names without its columns) is refused with its name before
+// anything is dropped, and so is an account whose only database it is. An
+// empty database, or one of the program's tables alone, may be replaced.
+TEST_F(SetupMySqlTest, aDatabaseOfAnotherApplicationIsRefusedBeforeAnythingIsDropped)
+{
+    for (const char *sql : {"CREATE DATABASE tstsetupshop", "CREATE TABLE tstsetupshop.items (name VARCHAR(20))",
+                            "INSERT INTO tstsetupshop.items VALUES ('kept')", "CREATE DATABASE tstsetupmixed",
+                            "CREATE TABLE tstsetupmixed.rooms (id INT, name VARCHAR(20))",
+                            "CREATE TABLE tstsetupmixed.cleaning (x INT)", "CREATE TABLE tstsetupmixed.archive (y INT)",
+                            "CREATE TABLE tstsetupmixed.departures (z INT)", "INSERT INTO tstsetupmixed.rooms VALUES (1, 'kept')",
+                            "CREATE USER 'tstsetup_shopapp'@'%' IDENTIFIED BY 'shop_pw'",
+                            "GRANT ALL PRIVILEGES ON tstsetupshop.* TO 'tstsetup_shopapp'@'%'"})
+        admin.executeRaw(QLatin1String(sql));
+    TestMariaDb::createDatabase(QStringLiteral("tstsetup_prog"));
+    admin.executeRaw(QStringLiteral("CREATE TABLE tstsetup_prog.invoices (id INT)"));
+    struct Case {
+        const char *account;
+        const char *database;
+        bool english;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"tstsetup_account", "tstsetupshop", true,
+         "The database tstsetupshop holds tables that are not the program's (items). The set-up would drop it. Choose "
+         "another name."},
+        {"tstsetup_shopapp", "tstsetupshop", false,
+         "Η βάση δεδομένων tstsetupshop έχει πίνακες που δεν είναι του προγράμματος (items). Η δημιουργία θα τη διέγραφε. "
+         "Διαλέξτε άλλο όνομα."},
+        {"tstsetup_account", "tstsetupmixed", true,
+         "The database tstsetupmixed holds tables that are not the program's (archive, cleaning, departures, rooms). The "
+         "set-up would drop it. Choose another name."},
+        {"tstsetup_account", "tstsetup_prog", true,
+         "The database tstsetup_prog holds tables that are not the program's (invoices). The set-up would drop it. Choose "
+         "another name."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.database);
+        expectRefused(QLatin1String(c.account), QLatin1String(c.database), c.english, QString::fromUtf8(c.message));
+    }
+    // Judged by its one database, the other application's account is refused as such.
+    EXPECT_EQ(MySqlSetup::accountRefusal(admin, QStringLiteral("tstsetup_shopapp"), QStringLiteral("tstsetupshop"), true),
+              MySqlSetup::otherApplicationMessage(QStringLiteral("tstsetup_shopapp"), {QStringLiteral("tstsetupshop")}, true));
+    EXPECT_FALSE(accountExists());
+    EXPECT_EQ(admin.exec(QStringLiteral("SELECT name FROM tstsetupshop.items")).next(), true);
+    EXPECT_EQ(admin.exec(QStringLiteral("SELECT name FROM tstsetupmixed.rooms")).next(), true);
+    Database shop(QStringLiteral("tst-setup-shop"));
+    EXPECT_NO_THROW(shop.open(QStringLiteral("MySQL"), TestMariaDb::server(), QStringLiteral("tstsetup_shopapp"),
+                              QStringLiteral("shop_pw"), QStringLiteral("tstsetupshop")));
+
+    // An empty database, and one that holds some of the program's tables (a
+    // schema script that stopped), are replaced after the question.
+    for (const char *sql : {"CREATE DATABASE tstsetupempty", "CREATE DATABASE tstsetup_db",
+                            "CREATE TABLE tstsetup_db.rooms (room_number VARCHAR(64), room_pax INT, book_pax INT, book_baby INT, "
+                            "double_bed INT, arrival DOUBLE, departure DOUBLE)"})
+        admin.executeRaw(QLatin1String(sql));
+    for (const QString &database : {QStringLiteral("tstsetupempty"), DbName}) {
+        SCOPED_TRACE(database.toStdString());
+        TdlgSetupMySQL dlg;
+        connectAsAdmin(dlg);
+        fill(dlg, Account, QStringLiteral("pw_1"), database);
+        prompter.yesNoAnswers = {true};
+        prompter.questions.clear();
+        dlg.btCreateClick();
+        EXPECT_EQ(prompter.questions.size(), 1);
+        EXPECT_TRUE(dlg.FCreated) << prompter.messages.join('\n').toStdString() << prompter.errors.join('\n').toStdString();
+    }
+}
+
+// What the question showed is checked again after it: another
+// administrator's application that puts its table into the empty database
+// while the question is open keeps its table, and the account is not made.
+TEST_F(SetupMySqlTest, aTableThatAnotherDeskAddsWhileTheQuestionIsOpenIsKept)
+{
+    admin.executeRaw(QStringLiteral("CREATE DATABASE tstsetupempty"));
+    TdlgSetupMySQL dlg;
+    dlg.FEnglish = true;
+    connectAsAdmin(dlg);
+    fill(dlg, Account, QStringLiteral("pw_1"), QStringLiteral("tstsetupempty"));
+    prompter.yesNoAnswers = {true};
+    prompter.whileAsking = [] {
+        Database other(QStringLiteral("tst-setup-other-desk"));
+        TestMariaDb::open(other, QStringLiteral("tstsetupempty"));
+        other.executeRaw(QStringLiteral("CREATE TABLE items (name VARCHAR(20))"));
+        other.executeRaw(QStringLiteral("INSERT INTO items VALUES ('kept')"));
+    };
+    child<QPushButton>(dlg, "btCreate")->click();
+    prompter.whileAsking = nullptr;
+    EXPECT_EQ(prompter.questions.size(), 1);
+    EXPECT_EQ(prompter.errors, QStringList{MySqlSetup::foreignDatabaseMessage(QStringLiteral("tstsetupempty"), {QStringLiteral("items")}, true)});
+    expectConnectedState(dlg);
+    EXPECT_FALSE(accountExists());
+    QSqlQuery kept = admin.exec(QStringLiteral("SELECT COUNT(*) FROM tstsetupempty.items"));
+    ASSERT_TRUE(kept.next());
+    EXPECT_EQ(kept.value(0).toInt(), 1);
+}
+
+// An account of the name on another host would take the logins from that
+// host (the server picks the most specific host): it is judged like the
+// account itself, and replaced with it, so that the new login works from
+// every host; an account that may not be replaced is refused on any host.
+TEST_F(SetupMySqlTest, anAccountOfTheNameOnAnotherHostIsReplacedAndTheNewLoginWorks)
+{
+    TestMariaDb::createDatabase(QStringLiteral("tstsetup_prog"));
+    // %1: the account's name.
+    const std::vector<const char *> cases[] = {
+        {"CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY 'old_pw'"},
+        {"DROP USER '%1'@'%'", "CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY 'old_pw'", "CREATE USER '%1'@'%' IDENTIFIED BY 'old_pw'",
+         "GRANT ALL PRIVILEGES ON tstsetup_prog.* TO '%1'@'127.0.0.1'", "CREATE USER '%1'@'10.%' IDENTIFIED BY 'old_pw'"},
+    };
+    for (const auto &statements : cases) {
+        SCOPED_TRACE(statements.size());
+        for (const char *sql : statements)
+            admin.executeRaw(QString::fromUtf8(sql).arg(Account));
+        TdlgSetupMySQL dlg;
+        connectAsAdmin(dlg);
+        fill(dlg, Account, QStringLiteral("new_pw"), DbName);
+        prompter.yesNoAnswers = {true};
+        prompter.errors.clear();
+        dlg.btCreateClick();
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+        EXPECT_TRUE(dlg.FCreated);
+        QSqlQuery hosts = admin.exec(QStringLiteral("SELECT Host FROM mysql.user WHERE User = :user"), {{"user", Account}});
+        QStringList names;
+        while (hosts.next())
+            names << hosts.value(0).toString();
+        EXPECT_EQ(names, QStringList{QStringLiteral("%")});
+        // This test's connections come from 127.0.0.1.
+        Database own(QStringLiteral("tst-setup-own"));
+        EXPECT_NO_THROW(own.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("new_pw"), DbName));
+    }
+    // Another application's account on one host keeps every account of the name.
+    admin.executeRaw(QStringLiteral("CREATE DATABASE tstsetupshop"));
+    admin.executeRaw(QStringLiteral("CREATE TABLE tstsetupshop.items (name VARCHAR(20))"));
+    admin.executeRaw(QStringLiteral("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY 'shop_pw'").arg(Account));
+    admin.executeRaw(QStringLiteral("GRANT SELECT ON tstsetupshop.* TO '%1'@'127.0.0.1'").arg(Account));
+    prompter.questions.clear();
+    expectRefused(Account, DbName, true,
+                  MySqlSetup::otherApplicationMessage(Account, {QStringLiteral("tstsetupshop")}, true));
+    Database shop(QStringLiteral("tst-setup-shop"));
+    EXPECT_NO_THROW(shop.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("shop_pw"),
+                              QStringLiteral("tstsetupshop")));
+}
+
+// A set-up that cannot finish leaves the program's old account able to log
+// in with its old password: what can be checked is refused before anything
+// changes (an administrator who may not grant, a name the server does not
+// take), and a failure part-way (a right that the administrator lacks for one
+// of the database's rights, a schema script that breaks) comes before the new
+// password. The message says what was left.
+TEST_F(SetupMySqlTest, aSetUpThatCannotFinishLeavesTheOldAccountAbleToLogIn)
+{
+    const QString oldAccount = QStringLiteral("'%1'@'%'").arg(Account);
+    for (const char *sql : {"CREATE USER 'tstsetup_weak'@'%' IDENTIFIED BY 'weak_pw'",
+                            "GRANT ALL PRIVILEGES ON *.* TO 'tstsetup_weak'@'%'",
+                            "CREATE USER 'tstsetup_narrow'@'%' IDENTIFIED BY 'narrow_pw'",
+                            "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, CREATE USER ON *.* TO 'tstsetup_narrow'@'%' "
+                            "WITH GRANT OPTION"})
+        admin.executeRaw(QLatin1String(sql));
+    const QString longName = QString(65, QLatin1Char('d'));
+    const QByteArray schema = readFile(QStringLiteral("tersolins.sql"));
+    struct Case {
+        const char *what;
+        const char *admin;
+        const char *adminPassword;
+        QString database;
+        QByteArray script;
+        bool refused;   // before the question
+        QString message;
+    };
+    const QString stoppedAtGrant = QStringLiteral("The set-up stopped: %1\nThe database tstsetup_db was not changed. The "
+                                                  "account tstsetup_account logs in with its old password as before.");
+    const Case cases[] = {
+        {"an administrator who may not grant", "tstsetup_weak", "weak_pw", DbName, schema, true,
+         MySqlSetup::noGrantRightMessage(QStringLiteral("tstsetup_weak"), true)},
+        {"a database name too long", nullptr, nullptr, longName, schema, true,
+         QStringLiteral("The name %1 is longer than 64 characters. Choose a shorter one.").arg(longName)},
+        {"an administrator without one of the rights", "tstsetup_narrow", "narrow_pw", DbName, schema, false,
+         stoppedAtGrant},
+        {"a schema script that breaks after its first table", nullptr, nullptr, DbName,
+         schema.left(schema.indexOf("CREATE TABLE cleaning")) + "CREATE TABLE cleaning (broken;\n", false,
+         QStringLiteral("The set-up stopped: %1\nThe database tstsetup_db was dropped and is missing or incomplete. The "
+                        "account tstsetup_account logs in with its old password as before.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestMariaDb::createDatabase(DbName);
+        admin.executeRaw(QStringLiteral("INSERT INTO %1.rooms (room_number, room_pax) VALUES ('7', 2)").arg(DbName));
+        admin.executeRaw(QStringLiteral("DROP USER IF EXISTS %1").arg(oldAccount));
+        admin.executeRaw(QStringLiteral("CREATE USER %1 IDENTIFIED BY 'old_pw'").arg(oldAccount));
+        admin.executeRaw(QStringLiteral("GRANT ALL PRIVILEGES ON `tstsetup\\_db`.* TO %1").arg(oldAccount));
+        writeFile("tersolins.sql", c.script);
+        TdlgSetupMySQL dlg;
+        dlg.FEnglish = true;
+        if (c.admin) {
+            dlg.FServer = TestMariaDb::server();
+            dlg.FUserName = QLatin1String(c.admin);
+            dlg.FPassword = QLatin1String(c.adminPassword);
+            dlg.FormShow();
+            dlg.btConnectClick();
+        } else {
+            connectAsAdmin(dlg);
+        }
+        fill(dlg, Account, QStringLiteral("new_pw"), c.database);
+        prompter.yesNoAnswers = {true};
+        prompter.questions.clear();
+        prompter.messages.clear();
+        prompter.errors.clear();
+        child<QPushButton>(dlg, "btCreate")->click();
+        expectConnectedState(dlg);
+        if (c.refused) {
+            EXPECT_EQ(prompter.messages, QStringList{c.message});
+            EXPECT_TRUE(prompter.questions.isEmpty());
+        } else {
+            ASSERT_EQ(prompter.errors.size(), 1);
+            // The server's reason stands where the message has %1.
+            const QStringList parts = c.message.split(QStringLiteral("%1"));
+            EXPECT_TRUE(prompter.errors.first().startsWith(parts.first())) << prompter.errors.first().toStdString();
+            EXPECT_TRUE(prompter.errors.first().endsWith(parts.last())) << prompter.errors.first().toStdString();
+        }
+        Database old(QStringLiteral("tst-setup-old"));
+        EXPECT_NO_THROW(old.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("old_pw"), QString()));
+        Database fresh(QStringLiteral("tst-setup-new"));
+        EXPECT_THROW(fresh.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("new_pw"), QString()),
+                     DbError);
+        if (c.script == schema) {
+            QSqlQuery kept = admin.exec(QStringLiteral("SELECT COUNT(*) FROM %1.rooms").arg(DbName));
+            ASSERT_TRUE(kept.next());
+            EXPECT_EQ(kept.value(0).toInt(), 1);
+        }
+    }
+    // A new account that the set-up made before such a failure goes again.
+    admin.executeRaw(QStringLiteral("DROP USER %1").arg(oldAccount));
+    writeFile("tersolins.sql", schema);
+    TdlgSetupMySQL dlg;
+    dlg.FEnglish = true;
+    dlg.FServer = TestMariaDb::server();
+    dlg.FUserName = QStringLiteral("tstsetup_narrow");
+    dlg.FPassword = QStringLiteral("narrow_pw");
+    dlg.FormShow();
+    dlg.btConnectClick();
+    fill(dlg, Account, QStringLiteral("new_pw"), DbName);
+    prompter.yesNoAnswers = {true};
+    prompter.errors.clear();
+    child<QPushButton>(dlg, "btCreate")->click();
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors.first().endsWith(QStringLiteral("\nThe database tstsetup_db was not changed. The account "
+                                                                "tstsetup_account was not created.")))
+        << prompter.errors.first().toStdString();
+    EXPECT_FALSE(accountExists());
 }
 
 TEST_F(SetupMySqlTest, answeringNoChangesNothing)

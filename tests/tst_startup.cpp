@@ -17,8 +17,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QFileInfo>
 #include <chrono>
 #include <filesystem>
+#include <sqlite3.h>
 
 class Startup : public ProgramTest {};
 
@@ -255,6 +257,82 @@ TEST_F(FirstStart, FileThatIsNotADatabaseIsReportedOnce)
     EXPECT_EQ(prompter.errors.size() + prompter.messages.size(), 1)
         << prompter.errors.join('\n').toStdString() << prompter.messages.join('\n').toStdString();
     EXPECT_EQ(program.mainWindow()->sgrdCleaning()->ColCount(), 1);
+}
+
+// An existing SQLite file that holds some of the program's tables is opened
+// only when it holds all four with the program's columns; any other is
+// reported with what it lacks and left byte for byte as it was. Capitals,
+// further columns and further tables do not matter.
+TEST_F(FirstStart, ASqliteFileWithOtherColumnsIsNotOpenedAndStaysAsItWas)
+{
+    const char *const programTables[] = {
+        "CREATE TABLE rooms (room_number TEXT, room_pax INT, book_pax INT, book_baby INT, double_bed INT, arrival REAL, departure REAL)",
+        "CREATE TABLE cleaning (action_id INTEGER PRIMARY KEY, room_number TEXT, cleaning_date REAL, cleaning_action INT, "
+        "cleaning_note TEXT DEFAULT '')",
+        "CREATE TABLE archive (room_number TEXT, cleaning_action INT, cleaning_date REAL)",
+        "CREATE TABLE departures (room_number TEXT, departure REAL)",
+    };
+    struct Case {
+        const char *what;
+        std::vector<const char *> statements;
+        const char *language;
+        const char *message;   // none: opened
+    };
+    const Case cases[] = {
+        {"four tables of other columns",
+         {"CREATE TABLE rooms (id INT, name TEXT)", "INSERT INTO rooms VALUES (1, 'kept')", "CREATE TABLE cleaning (x INT)",
+          "CREATE TABLE archive (y INT)", "CREATE TABLE departures (z INT)"},
+         "English",
+         "The file \"%1\" is not the program's database (missing: rooms.room_number, rooms.room_pax, rooms.book_pax, "
+         "rooms.book_baby, rooms.double_bed, rooms.arrival, rooms.departure, cleaning.action_id, cleaning.room_number, "
+         "cleaning.cleaning_date, cleaning.cleaning_action, cleaning.cleaning_note, archive.room_number, "
+         "archive.cleaning_action, archive.cleaning_date, departures.room_number, departures.departure). It was not opened "
+         "and is left as it was."},
+        {"two of the four", {programTables[0], programTables[1], "INSERT INTO rooms (room_number) VALUES ('101')"}, "Greek", "Το αρχείο \"%1\" δεν είναι βάση δεδομένων του προγράμματος (λείπουν: archive, departures). Δεν ανοίχτηκε και "
+                                                                                                                             "έμεινε όπως ήταν."},
+        {"the note missing",
+         {programTables[0], "CREATE TABLE cleaning (action_id INTEGER PRIMARY KEY, room_number TEXT, cleaning_date REAL, "
+                            "cleaning_action INT)",
+          programTables[2], programTables[3]},
+         "English",
+         "The file \"%1\" is not the program's database (missing: cleaning.cleaning_note). It was not opened and is left "
+         "as it was."},
+        {"capitals, a further column and a further table",
+         {"CREATE TABLE Rooms (ROOM_NUMBER TEXT, Room_Pax INT, book_pax INT, book_baby INT, double_bed INT, arrival REAL, "
+          "departure REAL, floor INT)",
+          programTables[1], programTables[2], programTables[3], "CREATE TABLE invoices (id INT)"},
+         "English",
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(QStringLiteral("tersolins.db"));
+        sqlite3 *file = nullptr;
+        ASSERT_EQ(sqlite3_open("tersolins.db", &file), SQLITE_OK);
+        for (const char *sql : c.statements)
+            EXPECT_EQ(sqlite3_exec(file, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+        sqlite3_close(file);
+        const QByteArray before = readFile("tersolins.db");
+        writeSqliteIni(QLatin1String(c.language));
+        prompter.errors.clear();
+        prompter.messages.clear();
+        {
+            Tersolins program;
+            ASSERT_TRUE(program.createWindows());
+            program.mainWindow()->show();
+            if (c.message) {
+                EXPECT_EQ(prompter.errors,
+                          QStringList{QString::fromUtf8(c.message).arg(QFileInfo(QStringLiteral("tersolins.db")).absoluteFilePath())});
+                EXPECT_FALSE(program.mainWindow()->UniConn().isOpen());
+            } else {
+                EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+                EXPECT_TRUE(program.mainWindow()->UniConn().isOpen());
+            }
+        }
+        if (c.message) {
+            EXPECT_EQ(readFile("tersolins.db"), before);
+        }
+    }
 }
 
 TEST_F(EngineChange, SealedPasswordWithoutItsKeyFileNamesTheFile)

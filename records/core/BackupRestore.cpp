@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "MySqlDump.h"
 #include "MySqlSetup.h"
+#include "ProgramSchema.h"
 #include "RowCursor.h"
 #include "SqliteCopy.h"
 #include "StagedFile.h"
@@ -166,12 +167,17 @@ bool isSqliteBackup(const QString &file, QString *why)
     SqliteCopy::Handle check(file, SqliteCopy::Access::Untouched);
     if (!check.get())
         return fail(why, openFailure(Globals::IsGreek(), file, check.error()));
-    // Another program's database would leave the board empty and the program failing.
-    const QStringList tables = SqliteCopy::tables(check.get());
-    if (!SqliteCopy::isWhole(check.get())
-        || !std::all_of(std::begin(Tables), std::end(Tables), [&](const char *t) { return tables.contains(QLatin1String(t)); }))
+    if (!SqliteCopy::isWhole(check.get()))
         return failNotABackup(file, why);
-    return true;
+    // Another program's database, also one with tables of the program's names,
+    // would leave the board empty and the program failing.
+    QStringList missing;
+    try {
+        missing = ProgramSchema::ofSqlite(check.get()).missing();
+    } catch (const DbError &e) {
+        return fail(why, unreadableReason(Globals::IsGreek(), file, e.message()));
+    }
+    return missing.isEmpty() || fail(why, notProgramBackupReason(Globals::IsGreek(), file, missing));
 }
 
 bool readDump(const QString &file, const QString &database, QString &script, QString *why)
@@ -416,6 +422,13 @@ void restoreMySql(Database &conn, const Connection &params, const QString &dumpS
         };
         try {
             loader.runScript(staged);
+            // A dump whose tables have the program's names but other columns.
+            QStringList missing = ProgramSchema::ofMySql(loader, params.database).missing(QLatin1String(StagingSuffix));
+            if (!missing.isEmpty()) {
+                missing.replaceInStrings(QLatin1String(StagingSuffix), QString());
+                const bool greek = Globals::IsGreek();
+                throw AppError(restoreFailedMessage(greek, notProgramBackupReason(greek, QLatin1String(DumpFileName), missing)));
+            }
             swapIn(loader);
         } catch (const AppError &e) {
             const QString left = cleanUp();
@@ -489,6 +502,15 @@ QString notABackupReason(bool greek, const QString &file)
     if (greek)
         return QStringLiteral("Το αρχείο \"%1\" δεν είναι πλήρες αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος").arg(file);
     return QStringLiteral("The file \"%1\" is not a whole backup of the program's database").arg(file);
+}
+
+QString notProgramBackupReason(bool greek, const QString &file, const QStringList &missing)
+{
+    const QString list = missing.join(QStringLiteral(", "));
+    if (greek)
+        return QStringLiteral("Το αρχείο \"%1\" δεν είναι αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος (λείπουν: %2)")
+            .arg(file, list);
+    return QStringLiteral("The file \"%1\" is not a backup of the program's database (missing: %2)").arg(file, list);
 }
 
 QString databaseMissingReason(bool greek, const QString &file)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class Database;
 struct CopyFailure;
@@ -57,7 +58,7 @@ struct Connection {
 };
 
 // True when the file can be read and is a whole, sound SQLite database that
-// holds the program's four tables: a restore refuses any other before it
+// holds the program's four tables with their columns: a restore refuses any other before it
 // touches the database. The file is read as it is: nothing is written beside
 // it. For a file that is there, why gets the reason of a refusal (it cannot be
 // read, with the system's reason, or it is not a backup); for a file that is
@@ -85,7 +86,9 @@ QString stagedDump(const QString &dumpScript);
 // the backup file is not there).
 bool restoreSqlite(Database &conn, const QString &backupFile, QString *why = nullptr);
 // Loads the dump into staging tables on a connection of its own, then swaps
-// them in for the four tables in one RENAME TABLE and opens conn again. Until
+// them in for the four tables in one RENAME TABLE and opens conn again;
+// staging tables without the program's columns are refused (AppError) before
+// the swap. Until
 // the swap the tables in use are untouched: a statement that fails throws
 // DbError, and conn stays open on the data as they were; the staging tables
 // are then dropped, also after the connection was lost, and a failure of that
@@ -125,6 +128,9 @@ QString unwritableReason(bool greek, const QString &file, const QString &reason)
 QString folderUnwritableReason(bool greek, const QString &folder, const QString &reason);
 // The file is there but is no whole backup of this program's database.
 QString notABackupReason(bool greek, const QString &file);
+// The file is a whole database, but its four tables are missing or lack some
+// of the program's columns (missing names them, "rooms.room_pax").
+QString notProgramBackupReason(bool greek, const QString &file, const QStringList &missing);
 // The database that a backup copies has no file any more.
 QString databaseMissingReason(bool greek, const QString &file);
 // The copy that a backup made did not pass the engine's integrity check.

@@ -1,9 +1,12 @@
 #include "Database.h"
 #include "AppError.h"
 #include "Globals.h"
+#include "ProgramSchema.h"
+#include "RowCursor.h"
 #include "SettingsTexts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
 #include <atomic>
@@ -155,19 +158,27 @@ void Database::startSession()
 
 void Database::ensureSqliteSchema()
 {
-    // A new or empty file gets the tables; a file that holds any of them is left alone.
-    QSqlQuery q = exec(QStringLiteral(
-        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-        "('rooms', 'cleaning', 'archive', 'departures')"));
-    if (q.next() && q.value(0).toInt() == 0) {
-        transaction();
-        try {
-            runScript(sqliteSchemaScript());
-            commit();
-        } catch (...) {
-            rollback();
-            throw;
+    // A file without any of the four tables (a new or empty one) gets them. A
+    // file that holds some of them must hold all four with the program's
+    // columns: another application's tables of those names, or a part of the
+    // program's, are not opened, and nothing is written to them.
+    const ProgramSchema schema = ProgramSchema::ofSqlite(sqliteHandle(*this));
+    if (schema.holdsAnyProgramTable()) {
+        const QStringList missing = schema.missing();
+        if (!missing.isEmpty()) {
+            const QString file = QFileInfo(db().databaseName()).absoluteFilePath();
+            close();
+            throw DbError(SettingsTexts::notProgramDatabaseFile(Globals::IsGreek(), file, missing));
         }
+        return;
+    }
+    transaction();
+    try {
+        runScript(sqliteSchemaScript());
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
     }
 }
 

@@ -31,7 +31,9 @@ public:
     Database &operator=(const Database &) = delete;
 
     // engine "SQLite": dbName is the file (relative to the current directory);
-    // a new or empty file gets the four tables. engine "MySQL": server is
+    // a new or empty file gets the four tables, and a file that holds some of
+    // them but not all four with the program's columns is refused unchanged
+    // (DbError, the connection closed). engine "MySQL": server is
     // "host" or "host:port".
     void open(const QString &engine, const QString &server, const QString &user,
               const QString &password, const QString &dbName);

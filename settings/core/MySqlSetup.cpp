@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "ProgramSchema.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -19,9 +20,6 @@ const char *const DefaultPasswordSection = "Setup";
 const char *const DefaultPasswordKey = "DefaultPassword";
 
 namespace {
-
-// The tables that the schema script makes: a database holding all four is one of this program's.
-const char *const ProgramTables[] = {"rooms", "cleaning", "archive", "departures"};
 
 bool isEnglishLetter(QChar c)
 {
@@ -177,19 +175,83 @@ Rights readRights(Database &admin, const QString &account)
     return rights;
 }
 
-// Whether the database holds the program's four tables.
+// Whether the database is one of the program's: its four tables with their
+// columns, and no other table.
 bool isProgramDatabase(Database &admin, const QString &database)
 {
-    // Names are compared exactly: information_schema may compare them without
-    // regard to capitals, the server's databases and tables need not.
-    QSet<QString> found;
-    QSqlQuery q = admin.exec(QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"),
-                             {{"db", database}});
+    const ProgramSchema schema = ProgramSchema::ofMySql(admin, database);
+    return schema.holdsProgramTables() && schema.foreignTables().isEmpty();
+}
+
+// The tables that are not the program's in the database of that name, or in
+// any database whose name differs from it in capitals alone (a server that
+// takes names without regard to capitals would drop that one).
+QStringList foreignTables(Database &admin, const QString &database)
+{
+    QStringList names;
+    QSqlQuery q = admin.exec(QStringLiteral("SELECT SCHEMA_NAME FROM information_schema.SCHEMATA"));
     while (q.next())
-        if (q.value(0).toString() == database)
-            found.insert(q.value(1).toString());
-    return std::all_of(std::begin(ProgramTables), std::end(ProgramTables),
-                       [&](const char *table) { return found.contains(QLatin1String(table)); });
+        if (q.value(0).toString().compare(database, Qt::CaseInsensitive) == 0)
+            names << q.value(0).toString();
+    QStringList foreign;
+    for (const QString &name : names)
+        foreign << ProgramSchema::ofMySql(admin, name).foreignTables();
+    return foreign;
+}
+
+// The longest account name that the server takes: the length of the grant
+// table's user column (MySQL 5.6: 16, MySQL 8: 32, MariaDB 10.11: 128).
+int longestAccountName(Database &admin)
+{
+    QSqlQuery q = admin.exec(QStringLiteral("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+                                            "WHERE TABLE_SCHEMA = :db AND TABLE_NAME = :tbl AND COLUMN_NAME = :col"),
+                             {{"db", QStringLiteral("mysql")}, {"tbl", QStringLiteral("user")}, {"col", QStringLiteral("User")}});
+    return q.next() && q.value(0).toInt() > 0 ? q.value(0).toInt() : 16;
+}
+
+// The name and host of the administrator's account, from CURRENT_USER() ("name@host").
+std::pair<QString, QString> currentAccount(Database &admin)
+{
+    QSqlQuery q = admin.exec(QStringLiteral("SELECT CURRENT_USER()"));
+    const QString who = q.next() ? q.value(0).toString() : QString();
+    const int at = who.lastIndexOf(QLatin1Char('@'));
+    return {who.left(at), who.mid(at + 1)};
+}
+
+// Whether the administrator may create accounts and grant them rights: the
+// global CREATE USER right and the right to grant (information_schema shows
+// the administrator's own global rights; rights that come through a role are
+// not seen there).
+bool mayGrant(Database &admin)
+{
+    const auto [name, host] = currentAccount(admin);
+    QSqlQuery q = admin.exec(QStringLiteral("SELECT PRIVILEGE_TYPE, IS_GRANTABLE FROM information_schema.USER_PRIVILEGES "
+                                            "WHERE GRANTEE = :grantee"),
+                             {{"grantee", QStringLiteral("'%1'@'%2'").arg(name, host)}});
+    bool createUser = false;
+    bool grant = false;
+    while (q.next()) {
+        createUser = createUser || q.value(0).toString() == QLatin1String("CREATE USER");
+        grant = grant || q.value(1).toString() == QLatin1String("YES");
+    }
+    return createUser && grant;
+}
+
+// The hosts of the existing accounts of that name.
+QStringList accountHosts(Database &admin, const QString &account)
+{
+    QStringList hosts;
+    QSqlQuery q = admin.exec(QStringLiteral("SELECT Host FROM mysql.user WHERE User = :user"), {{"user", account}});
+    while (q.next())
+        hosts << q.value(0).toString();
+    return hosts;
+}
+
+// The server of the administrator's connection, as the settings give it.
+QString serverOf(Database &admin)
+{
+    const QSqlDatabase d = admin.db();
+    return d.port() > 0 ? d.hostName() + QLatin1Char(':') + QString::number(d.port()) : d.hostName();
 }
 
 }
@@ -199,9 +261,11 @@ QString accountRefusal(Database &admin, const QString &account, const QString &d
     const Rights rights = readRights(admin, account);
     if (rights.wider)
         return widerRightsMessage(account, english);
+    // The database set up is dropped: it may hold the program's tables alone.
+    // Any other must be one of the program's.
     QStringList others;
     for (const QString &name : rights.databases)
-        if (name != database && !isProgramDatabase(admin, name))
+        if (name == database ? !foreignTables(admin, name).isEmpty() : !isProgramDatabase(admin, name))
             others << name;
     if (others.isEmpty())
         return QString();
@@ -279,32 +343,71 @@ QString proposedPassword()
     return preset.isEmpty() ? randomPassword() : preset;
 }
 
-QStringList creationStatements(const QString &accountName, const QString &password, const QString &database)
+namespace {
+
+QString grantPattern(const QString &database)
 {
-    const QString who = account(accountName);
     QString pattern = database;
-    pattern.replace(QLatin1Char('_'), QStringLiteral("\\_")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    return pattern.replace(QLatin1Char('_'), QStringLiteral("\\_")).replace(QLatin1Char('%'), QStringLiteral("\\%"));
+}
+
+}
+
+QStringList databaseStatements(const QString &database)
+{
     return {
-        QStringLiteral("DROP USER IF EXISTS ") + who,
-        QStringLiteral("CREATE USER ") + who + QStringLiteral(" IDENTIFIED BY '") + password + QLatin1Char('\''),
-        QStringLiteral("GRANT ALL PRIVILEGES ON `") + pattern + QStringLiteral("`.* TO ") + who,
         QStringLiteral("DROP DATABASE IF EXISTS ") + database,
         QStringLiteral("CREATE DATABASE ") + database,
         QStringLiteral("USE ") + database,
     };
 }
 
-void create(Database &admin, const QString &accountName, const QString &password,
-            const QString &database, const QString &schemaFile)
+AccountSteps accountSteps(const QString &accountName, const QString &password, const QString &database, const QStringList &hosts)
+{
+    const QString who = account(accountName);
+    const QString grant = QStringLiteral("GRANT ALL PRIVILEGES ON `") + grantPattern(database) + QStringLiteral("`.* TO ") + who;
+    const QString identified = QStringLiteral(" IDENTIFIED BY '") + password + QLatin1Char('\'');
+    AccountSteps steps;
+    if (hosts.contains(QStringLiteral("%"))) {
+        steps.before = QStringList{grant};
+        steps.after = QStringList{QStringLiteral("ALTER USER ") + who + identified,
+                                  QStringLiteral("REVOKE ALL PRIVILEGES, GRANT OPTION FROM ") + who, grant};
+    } else {
+        steps.before = QStringList{QStringLiteral("CREATE USER ") + who + identified, grant};
+    }
+    for (QString host : hosts)
+        if (host != QLatin1String("%"))
+            steps.after << QStringLiteral("DROP USER '") + accountName + QStringLiteral("'@`")
+                    + host.replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+    return steps;
+}
+
+QString refusal(Database &admin, const QString &accountName, const QString &database, bool english)
+{
+    if (isServerDatabase(database))
+        return serverDatabaseMessage(database, english);
+    if (database.size() > LongestDatabaseName)
+        return nameTooLongMessage(database, LongestDatabaseName, english);
+    const int longestAccount = longestAccountName(admin);
+    if (accountName.size() > longestAccount)
+        return nameTooLongMessage(accountName, longestAccount, english);
+    if (!mayGrant(admin))
+        return noGrantRightMessage(currentAccount(admin).first, english);
+    const QStringList foreign = foreignTables(admin, database);
+    if (!foreign.isEmpty())
+        return foreignDatabaseMessage(database, foreign, english);
+    return accountRefusal(admin, accountName, database, english);
+}
+
+void create(Database &admin, const QString &accountName, const QString &password, const QString &database,
+            const QString &schemaFile, bool english)
 {
     if (!isValidName(accountName, false) || !isValidName(password, true) || !isValidName(database, false))
         throw AppError(QStringLiteral("Invalid character in a name"));
-    if (isServerDatabase(database))
-        throw AppError(serverDatabaseMessage(database, true));
-    // Checked again here, for any caller: the account is dropped first.
-    const QString refusal = accountRefusal(admin, accountName, database, true);
-    if (!refusal.isEmpty())
-        throw AppError(refusal);
+    // Checked again here, for any caller: the database is dropped, the account replaced.
+    const QString refused = refusal(admin, accountName, database, english);
+    if (!refused.isEmpty())
+        throw AppError(refused);
     QFile file(schemaFile);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot read \"%1\": %2").arg(schemaFile, file.errorString()));
@@ -312,9 +415,123 @@ void create(Database &admin, const QString &accountName, const QString &password
     if (file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("Cannot read \"%1\": %2").arg(schemaFile, file.errorString()));
 
-    for (const QString &statement : creationStatements(accountName, password, database))
-        admin.executeRaw(statement);
-    admin.runScript(script);
+    // Each statement commits by itself. The order keeps the old account able
+    // to log in until the last steps: its rights on the new database first
+    // (which also proves the right to grant them), then the database, then
+    // the new password, and the accounts of the name on other hosts, which
+    // would take the logins from this machine, last.
+    const QStringList hosts = accountHosts(admin, accountName);
+    const bool existed = hosts.contains(QStringLiteral("%"));
+    const AccountSteps steps = accountSteps(accountName, password, database, hosts);
+    LeftState left{existed ? LeftState::OldPassword : LeftState::NotCreated, LeftState::Unchanged};
+    bool created = false;
+    try {
+        for (const QString &statement : steps.before) {
+            admin.executeRaw(statement);
+            created = created || statement.startsWith(QLatin1String("CREATE USER"));
+        }
+        left.database = LeftState::Incomplete;
+        for (const QString &statement : databaseStatements(database))
+            admin.executeRaw(statement);
+        admin.runScript(script);
+        left.database = LeftState::Made;
+        for (const QString &statement : steps.after) {
+            admin.executeRaw(statement);
+            if (statement.startsWith(QLatin1String("ALTER USER")))
+                left.account = LeftState::NewPassword;
+        }
+    } catch (const AppError &e) {
+        if (created && left.database != LeftState::Made) {
+            // The account that this set-up made, with rights on a database that is not whole.
+            try {
+                admin.executeRaw(QStringLiteral("DROP USER ") + account(accountName));
+            } catch (const AppError &) {
+                left.account = LeftState::NewPassword;
+            }
+        } else if (created) {
+            left.account = LeftState::NewPassword;
+        }
+        throw AppError(stoppedMessage(e.message(), accountName, database, left, english));
+    }
+    // The way the program will log in: the same server and port, the new account, its database.
+    Database login(QStringLiteral("MySqlSetup-login"));
+    try {
+        login.open(QStringLiteral("MySQL"), serverOf(admin), accountName, password, database);
+    } catch (const DbError &e) {
+        throw AppError(loginFailedMessage(accountName, database, e.message(), english));
+    }
+}
+
+QString foreignDatabaseMessage(const QString &database, const QStringList &tables, bool english)
+{
+    const QString list = tables.join(QStringLiteral(", "));
+    return english ? QStringLiteral("The database %1 holds tables that are not the program's (%2). The set-up would drop it. "
+                                    "Choose another name.")
+                         .arg(database, list)
+                   : QStringLiteral("Η βάση δεδομένων %1 έχει πίνακες που δεν είναι του προγράμματος (%2). Η δημιουργία θα "
+                                    "τη διέγραφε. Διαλέξτε άλλο όνομα.")
+                         .arg(database, list);
+}
+
+QString nameTooLongMessage(const QString &name, int longest, bool english)
+{
+    return english ? QStringLiteral("The name %1 is longer than %2 characters. Choose a shorter one.").arg(name).arg(longest)
+                   : QStringLiteral("Το όνομα %1 έχει περισσότερους από %2 χαρακτήρες. Διαλέξτε συντομότερο.").arg(name).arg(longest);
+}
+
+QString noGrantRightMessage(const QString &admin, bool english)
+{
+    return english ? QStringLiteral("The account %1 may not create accounts and grant them rights (CREATE USER and GRANT "
+                                    "OPTION). Connect as an administrator who may.")
+                         .arg(admin)
+                   : QStringLiteral("Ο λογαριασμός %1 δεν μπορεί να δημιουργεί λογαριασμούς και να τους δίνει δικαιώματα "
+                                    "(CREATE USER και GRANT OPTION). Συνδεθείτε ως διαχειριστής που μπορεί.")
+                         .arg(admin);
+}
+
+QString stoppedMessage(const QString &reason, const QString &accountName, const QString &database, const LeftState &left,
+                       bool english)
+{
+    QString databaseText;
+    switch (left.database) {
+    case LeftState::Unchanged:
+        databaseText = english ? QStringLiteral("The database %1 was not changed.")
+                               : QStringLiteral("Η βάση δεδομένων %1 δεν άλλαξε.");
+        break;
+    case LeftState::Incomplete:
+        databaseText = english ? QStringLiteral("The database %1 was dropped and is missing or incomplete.")
+                               : QStringLiteral("Η βάση δεδομένων %1 διαγράφηκε και λείπει ή είναι ελλιπής.");
+        break;
+    default:
+        databaseText = english ? QStringLiteral("The database %1 was made.") : QStringLiteral("Η βάση δεδομένων %1 δημιουργήθηκε.");
+        break;
+    }
+    QString accountText;
+    switch (left.account) {
+    case LeftState::OldPassword:
+        accountText = english ? QStringLiteral("The account %1 logs in with its old password as before.")
+                              : QStringLiteral("Ο λογαριασμός %1 συνδέεται με τον παλιό του κωδικό όπως πριν.");
+        break;
+    case LeftState::NotCreated:
+        accountText = english ? QStringLiteral("The account %1 was not created.")
+                              : QStringLiteral("Ο λογαριασμός %1 δεν δημιουργήθηκε.");
+        break;
+    default:
+        accountText = english ? QStringLiteral("The account %1 logs in with the new password.")
+                              : QStringLiteral("Ο λογαριασμός %1 συνδέεται με τον νέο κωδικό.");
+        break;
+    }
+    return (english ? QStringLiteral("The set-up stopped: %1") : QStringLiteral("Η δημιουργία σταμάτησε: %1")).arg(reason)
+        + QLatin1Char('\n') + databaseText.arg(database) + QLatin1Char(' ') + accountText.arg(accountName);
+}
+
+QString loginFailedMessage(const QString &accountName, const QString &database, const QString &reason, bool english)
+{
+    return english ? QStringLiteral("The account %1 and the database %2 were made, but the account cannot log in: %3")
+                         .arg(accountName, database, reason)
+                   : QStringLiteral("Ο λογαριασμός %1 και η βάση δεδομένων %2 δημιουργήθηκαν, αλλά ο λογαριασμός δεν "
+                                    "μπορεί να συνδεθεί: %3")
+                         .arg(accountName, database, reason);
 }
 
 }

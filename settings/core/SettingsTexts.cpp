@@ -76,6 +76,17 @@ QString lockedByAnotherDesk(bool greek)
                  : QStringLiteral("Another desk is changing these rows; nothing was written. Try again in a moment.");
 }
 
+QString notProgramDatabaseFile(bool greek, const QString &file, const QStringList &missing)
+{
+    const QString list = missing.join(QStringLiteral(", "));
+    return greek ? QStringLiteral("Το αρχείο \"%1\" δεν είναι βάση δεδομένων του προγράμματος (λείπουν: %2). "
+                                  "Δεν ανοίχτηκε και έμεινε όπως ήταν.")
+                       .arg(file, list)
+                 : QStringLiteral("The file \"%1\" is not the program's database (missing: %2). It was not opened and is "
+                                  "left as it was.")
+                       .arg(file, list);
+}
+
 QString writeOutcomeUnknown(bool greek)
 {
     return greek ? QStringLiteral("Η σύνδεση με τη βάση δεδομένων χάθηκε την ώρα που γραφόταν μια αλλαγή: δεν είναι "

@@ -49,6 +49,11 @@ QString lockedByAnotherDesk(bool greek);
 QString writeOutcomeUnknown(bool greek);
 QString changeLostWithConnection(bool greek);
 
+// An SQLite file that holds some of the program's tables, but not all four
+// with their columns: it is not opened, and nothing in it is changed. missing
+// lists what it lacks ("rooms.room_pax", "departures").
+QString notProgramDatabaseFile(bool greek, const QString &file, const QStringList &missing);
+
 // The first start: the database was set up and stored, or the MySQL set-up
 // ended without creating it. Changing the engine with no other database stored.
 QString databaseCreated(bool greek);

@@ -1,0 +1,56 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct sqlite3;
+class Database;
+
+// Whether a database's tables are this program's: each of the four tables is
+// there and has at least every column that the program reads and writes,
+// compared by name without regard to capitals (as both engines compare column
+// names). Types, keys and further columns are not looked at. The one check
+// wherever the program decides whether a database is its own: a restore's
+// backup before anything changes, an existing SQLite file when it is opened,
+// and the database and accounts that the MySQL set-up would replace.
+class ProgramSchema {
+public:
+    struct Table {
+        const char *name;
+        QStringList columns;
+    };
+    // The four tables with their columns, as the schema scripts (sql/sqlite.sql,
+    // sql/tersolins.sql) create them.
+    static const std::vector<Table> &tables();
+    static bool isProgramTable(const QString &name);
+
+    // The tables and columns of a database, read once: the main database of an
+    // SQLite connection (PRAGMA table_info, nothing written), or one database of
+    // a MySQL server (information_schema, the name bound; names are compared
+    // exactly here, as the server's tables may differ in capitals alone). A
+    // database that cannot be read throws DbError.
+    static ProgramSchema ofSqlite(sqlite3 *db);
+    static ProgramSchema ofMySql(Database &db, const QString &database);
+
+    // Every table of the database, sorted.
+    QStringList tableNames() const { return m_columns.keys(); }
+    bool isEmpty() const { return m_columns.isEmpty(); }
+    // The columns of one table, in lower case; empty when there is no such table.
+    QStringList columns(const QString &table) const { return m_columns.value(table); }
+    // What the database lacks of the program's tables, each table's name
+    // followed by suffix ("rooms_restore_new"): a missing table by its name, a
+    // missing column as "table.column". Empty when the program's tables are whole.
+    QStringList missing(const QString &suffix = QString()) const;
+    bool holdsProgramTables(const QString &suffix = QString()) const { return missing(suffix).isEmpty(); }
+    // The tables that are not the program's: those of other names, and those
+    // of its names that lack one of its columns. Empty for an empty database
+    // and for one that holds nothing but the program's tables (all or some).
+    QStringList foreignTables() const;
+    // Whether any of the program's four names is among the tables.
+    bool holdsAnyProgramTable() const;
+
+private:
+    // Table name -> its column names, lower-case.
+    QMap<QString, QStringList> m_columns;
+};
