@@ -563,7 +563,7 @@ TEST_P(NotesTest, DeleteOnTheNotesPageComparesAsModifyDoes)
     struct Case {
         const char *item;
         const char *otherDesk;   // SQL run after the list was read
-        const char *note;        // the day's note afterwards
+        const char *note;        // the day's note afterwards; nullptr: the day has no row
         bool told;
     };
     const Case cases[] = {
@@ -572,6 +572,8 @@ TEST_P(NotesTest, DeleteOnTheNotesPageComparesAsModifyDoes)
         {"popNotesModify", "UPDATE cleaning SET cleaning_note = 'other'", "other", true},   // an empty answer
         {"mnNotesPageDelete", "UPDATE cleaning SET cleaning_note = ''", "", false},
         {"popNotesDelete", "UPDATE cleaning SET action_id = action_id + 100", "", false},
+        {"mnNotesPageDelete1", "DELETE FROM cleaning", nullptr, false},
+        {"mnNotesPageModify", "DELETE FROM cleaning", nullptr, false},   // no note-only row without a note
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.item) + " after " + c.otherDesk);
@@ -580,8 +582,8 @@ TEST_P(NotesTest, DeleteOnTheNotesPageComparesAsModifyDoes)
         db().execute(QString::fromUtf8(c.otherDesk));
         prompter.inputAnswers.push_back(QString());
         trigger(c.item);
-        EXPECT_EQ(dayNotes(), QStringList{QString::fromUtf8(c.note)});
-        EXPECT_EQ(dayCodes(), QStringList{QString::number(ActionCode::Cleaning)});
+        EXPECT_EQ(dayNotes(), c.note ? QStringList{QString::fromUtf8(c.note)} : QStringList());
+        EXPECT_EQ(dayCodes(), c.note ? QStringList{QString::number(ActionCode::Cleaning)} : QStringList());
         EXPECT_EQ(prompter.messages, c.told ? QStringList{refused} : QStringList());
         EXPECT_EQ(listLine(QStringLiteral("other")), c.told ? 0 : -1);
     }

@@ -82,8 +82,9 @@ bool Notes::writeDayNote(const NoteBox &box, const QString &answer)
         for (const CleaningRow &row : now)
             if (!row.note.isEmpty() && !box.read.contains(row.note))
                 return;
+        // An empty answer here removes a note that the box showed.
         if (now.isEmpty()) {
-            if (!answer.isEmpty() || box.shown.isEmpty())
+            if (!answer.isEmpty())
                 table.insert(box.room, box.day, ActionCode::NoteOnly, answer);
         } else {
             for (const CleaningRow &row : now)

@@ -59,7 +59,7 @@ public:
     //   had no row and still has none gets a note-only row with that text.
     // - A changed answer replaces the notes that the box showed, and goes on
     //   the rows without a note (or, when the day has no row, on a new
-    //   note-only row unless the answer is empty and the box showed a note);
+    //   note-only row unless the answer is empty);
     //   a row's note that the desk had read but the box did not show stays.
     //   When the day now holds a note that the desk had not read, another desk
     //   wrote it meanwhile and the write would lose it: nothing is written
