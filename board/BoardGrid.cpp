@@ -226,6 +226,13 @@ int BoardGrid::ColCount() const { return m_model ? m_model->colCount() : 1; }
 int BoardGrid::RowCount() const { return m_model ? m_model->rowCount() : 1; }
 QString BoardGrid::Cells(int col, int row) const { return m_model ? m_model->cell(col, row) : QString(); }
 
+int BoardGrid::withinLines(int line, int count)
+{
+    // Lines 1 to count - 1 hold data. A stored scroll position comes from a file the user may edit, or from
+    // the parameters editor: any int, which must not overflow on its way.
+    return qBound(1, line, qMax(1, count - 1));
+}
+
 int BoardGrid::TopRow() const { return verticalScrollBar()->value() + 1; }
 int BoardGrid::LeftCol() const { return horizontalScrollBar()->value() + 1; }
 
@@ -234,14 +241,14 @@ void BoardGrid::setTopRow(int row)
     // After a rebuild the view lays itself out later; the scroll range must be known now.
     executeDelayedItemsLayout();
     updateGeometries();
-    verticalScrollBar()->setValue(qMax(0, row - 1));
+    verticalScrollBar()->setValue(withinLines(row, RowCount()) - 1);
 }
 
 void BoardGrid::setLeftCol(int col)
 {
     executeDelayedItemsLayout();
     updateGeometries();
-    horizontalScrollBar()->setValue(qMax(0, col - 1));
+    horizontalScrollBar()->setValue(withinLines(col, ColCount()) - 1);
 }
 
 void BoardGrid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -39,5 +39,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    // A first visible line kept within the data lines of a grid of count lines.
+    static int withinLines(int line, int count);
+
     BoardModel *m_model = nullptr;
 };

@@ -14,6 +14,19 @@
 #include <QHeaderView>
 #include <QTableView>
 
+namespace {
+
+// Writes the answer of the notes page's box on one entry of its list; a note
+// that another desk wrote on the day meanwhile is not written over.
+void writeListedNote(Database &db, const CleaningRow &entry, const QVector<CleaningRow> &listed, const QString &answer)
+{
+    if (!Notes(db).writeDayNote(Notes::listBox(entry, listed), answer))
+        Prompts::get().showMessage(
+            Notes::changedMeanwhileMessage(entry.room, DateValue::shortDateText(entry.day), answer, Globals::IsGreek()));
+}
+
+}
+
 QTableView *TfrmCleaning::dbgNotes() const
 {
     return ui->dbgNotes;
@@ -67,18 +80,18 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
     const TRoomData stay = FRooms.at(index);
     Notes notes(m_conn);
     if (tag == NoteTag::Write) {
-        const QStringList before = notes.dayNotes(room, day);
-        QString answer = before.value(0);
-        const QString current = answer;
+        // The box shows the day's note as the cell's "*" marks it, every row's note.
+        NoteBox box = notes.cellBox(room, day);
+        box.stay = stay;
+        QString answer = box.text();
         // The board's note box is Greek in every language.
         if (!Prompts::get().inputQuery(Notes::dialogTitle(room, DateValue::shortDateText(day), true),
                                        Notes::dialogPrompt(true), answer))
-            answer = current;
-        // Left as it was (also by Cancel), the note gives way to another desk's written meanwhile.
+            answer = box.text();
         bool written = true;
-        if (!onShownStays([&] { written = notes.writeCellNote(room, day, answer, before, stay); }))
+        if (!onShownStays([&] { written = notes.writeCellNote(box, answer); }))
             return;
-        if (!written && answer != current)
+        if (!written)
             Prompts::get().showMessage(
                 Notes::changedMeanwhileMessage(room, DateValue::shortDateText(day), answer, Globals::IsGreek()));
     } else if (tag == NoteTag::Clear) {
@@ -112,15 +125,10 @@ void TfrmCleaning::mnNotesModifyFromNotesClick(QAction *)
         answer = row.note;
     if (answer == row.note)
         return;
-    // What the list showed of the day: a note written since by another desk is not written over.
-    QStringList before;
-    for (const CleaningRow &listed : m_notes.rows())
-        if (listed.room == row.room && listed.day == row.day)
-            before << listed.note;
-    // The note of the entry's day, as typed: the entry's row may have gone
-    // or been replaced by another desk while the dialog was open.
-    if (!Notes(m_conn).writeDayNote(row.room, row.day, answer, before))
-        Prompts::get().showMessage(Notes::changedMeanwhileMessage(row.room, DateValue::shortDateText(row.day), answer, greek));
+    // The note of the entry's day, as typed, over the note the box showed: the
+    // entry's row may have gone or been replaced by another desk while the
+    // box was open, and a note written since by another desk is not written over.
+    writeListedNote(m_conn, row, m_notes.rows(), answer);
     reloadNotes();
 }
 
@@ -128,8 +136,10 @@ void TfrmCleaning::mnNotesDeleteFromNotesClick(QAction *)
 {
     if (m_notes.rowCount() == 0)
         return;
-    // Only the note goes: the day's action, which the list does not show, stays.
-    CleaningTable(m_conn).setNote(m_notes.rows().value(currentNoteRow()).actionId, QString());
+    // Only the note goes, as Modify with an empty text would remove it: the
+    // day's action, which the list does not show, stays, and a note that
+    // another desk wrote meanwhile is not removed unseen.
+    writeListedNote(m_conn, m_notes.rows().value(currentNoteRow()), m_notes.rows(), QString());
     reloadNotes();
 }
 

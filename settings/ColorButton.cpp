@@ -7,6 +7,20 @@
 
 namespace {
 const QSize SwatchSize(72, 16);
+
+// The colour chooser's hue and luminance fields divide by their own size when
+// they paint (Qt 6.4): a chooser whose window is made a few pixels small,
+// which the window system may do whatever its minimum size, must not squeeze
+// them below a size they can draw.
+void keepPickersDrawable(QColorDialog &chooser)
+{
+    const int least = 32;
+    for (QWidget *w : chooser.findChildren<QWidget *>()) {
+        const QByteArray kind = w->metaObject()->className();
+        if (kind == "QColorPicker" || kind == "QColorLuminancePicker")
+            w->setMinimumSize(w->minimumSize().expandedTo(QSize(qMin(w->maximumWidth(), least), least)));
+    }
+}
 }
 
 ColorButton::ColorButton(QWidget *parent)
@@ -33,6 +47,7 @@ void ColorButton::choose()
 {
     QColorDialog chooser(ColorValue::toQColor(m_code), this);
     chooser.setObjectName(QStringLiteral("dlgColor"));
+    keepPickersDrawable(chooser);
     if (Prompts::get().execDialog(chooser) == QDialog::Accepted)
         setColorCode(ColorValue::fromQColor(chooser.currentColor()));
 }

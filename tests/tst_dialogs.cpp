@@ -28,6 +28,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -95,6 +97,33 @@ TEST_F(DialogCore, ChosenColoursBecomeCodesThatReadBack)
         EXPECT_EQ(ColorValue::fromQColor(c.color), c.code) << c.color.name().toStdString();
         EXPECT_EQ(ColorValue::toQColor(c.code), c.color.toRgb());
     }
+}
+
+// The window system may make the colour chooser's window as small as the user
+// drags it, below the dialog's own minimum: drawn a few pixels small and then
+// large again, the chooser still works.
+TEST_F(DialogCore, ColourChooserResizedToAFewPixelsAndBackStillWorks)
+{
+    ColorButton button;
+    button.setColorCode(255);
+    prompter.dialogHandlers.push_back([](QDialog &chooser) {
+        chooser.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+        QWindow *window = chooser.windowHandle();
+        for (int side = 200; side >= 1; --side) {
+            window->resize(side, side);
+            QCoreApplication::processEvents();
+            chooser.repaint();
+        }
+        window->resize(600, 500);
+        QCoreApplication::processEvents();
+        chooser.repaint();
+        static_cast<QColorDialog &>(chooser).setCurrentColor(QColor(1, 2, 3));
+        return int(QDialog::Accepted);
+    });
+    button.choose();
+    EXPECT_EQ(prompter.dialogs, QStringList{"dlgColor"});
+    EXPECT_EQ(button.colorCode(), 0x030201);
 }
 
 TEST_F(DialogCore, StoredPrinterSelectsItsLastEntryElseTheFirst)

@@ -13,7 +13,11 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QDialog>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 using namespace Globals;
@@ -293,6 +297,54 @@ TEST_P(Board, WithoutCleaningRowsABuildLeavesTheScrollPositionAlone)
     win->actionNamed("mnSortByRoom")->trigger();
     EXPECT_EQ(grid()->TopRow(), 120);
     EXPECT_EQ(grid()->LeftCol(), 7);
+}
+
+// A scroll position beyond every board, stored in "User.ini" or typed
+// through the parameters editor, stops at the board's first or last line.
+TEST_P(Board, AStoredScrollPositionStaysWithinTheBoard)
+{
+    longBoard();
+    action("1", T + 5, ActionCode::Cleaning, "");
+    IniFile ini("User.ini");
+    ini.writeString("Tersolins", "TopRow", "-2147483648");
+    ini.writeString("Tersolins", "LeftCol", "2147483647");
+    startProgram();
+    const int lastRow = grid()->verticalScrollBar()->maximum() + 1;
+    const int lastCol = grid()->horizontalScrollBar()->maximum() + 1;
+    ASSERT_GT(lastRow, 1);
+    ASSERT_GT(lastCol, 1);
+    EXPECT_EQ(grid()->TopRow(), 1);
+    EXPECT_EQ(grid()->LeftCol(), lastCol);
+
+    struct Case {
+        const char *topRow;
+        const char *leftCol;
+        int top;
+        int left;
+    };
+    const Case cases[] = {
+        {"2147483647", "-2147483648", lastRow, 1},
+        {"-1", "0", 1, 1},
+        {"5", "2", 5, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.topRow) + " " + c.leftCol);
+        prompter.yesNoAnswers.push_back(true);
+        prompter.dialogHandlers.push_back([&](QDialog &editor) {
+            auto *memo = editor.findChild<QPlainTextEdit *>("memParameters");
+            QString text = memo->toPlainText();
+            text.replace(QRegularExpression(QStringLiteral("TopRow=[^\n]*")), QStringLiteral("TopRow=") + QLatin1String(c.topRow));
+            text.replace(QRegularExpression(QStringLiteral("LeftCol=[^\n]*")), QStringLiteral("LeftCol=") + QLatin1String(c.leftCol));
+            memo->setPlainText(text);
+            editor.findChild<QPushButton *>("btOK")->click();
+            return editor.result();
+        });
+        win->actionNamed("mnParametersChange")->trigger();
+        EXPECT_EQ(TopRow, QString::fromLatin1(c.topRow).toInt());
+        EXPECT_EQ(grid()->TopRow(), c.top);
+        EXPECT_EQ(grid()->LeftCol(), c.left);
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }
 
 INSTANTIATE_ENGINES(Board);

@@ -48,9 +48,17 @@ protected:
     // the board rebuilt, and that day selected on the board or the notes page.
     void startFromDay(const char *note, bool notesPage)
     {
-        db().execute(QStringLiteral("DELETE FROM cleaning"));
         if (note)
-            addRow(db(), "101", D + 2, ActionCode::Cleaning, QString::fromUtf8(note));
+            startFromRows({{ActionCode::Cleaning, note}}, notesPage);
+        else
+            startFromRows({}, notesPage);
+    }
+    // Day D+2 of room 101 with these rows (code and note), in this order.
+    void startFromRows(const std::vector<std::pair<int, const char *>> &dayRows, bool notesPage)
+    {
+        db().execute(QStringLiteral("DELETE FROM cleaning"));
+        for (const auto &[code, note] : dayRows)
+            addRow(db(), "101", D + 2, code, QString::fromUtf8(note));
         win->RefreshGrid();
         pages()->setCurrentIndex(0);
         if (notesPage) {
@@ -59,6 +67,28 @@ protected:
         } else {
             select(win, "101", D + 2);
         }
+    }
+    // The notes and the codes of day D+2 of room 101, in the order of its rows.
+    QStringList dayNotes() { return dayColumn("cleaning_note"); }
+    QStringList dayCodes() { return dayColumn("cleaning_action"); }
+    QStringList dayColumn(const char *column)
+    {
+        QStringList values;
+        QSqlQuery q = db().exec(QStringLiteral("SELECT %1 FROM cleaning WHERE room_number = '101' AND cleaning_date = :d "
+                                               "ORDER BY action_id")
+                                    .arg(QLatin1String(column)),
+                                {{"d", D + 2}});
+        while (q.next())
+            values << q.value(0).toString();
+        return values;
+    }
+    // The line of the notes page that lists this note.
+    int listLine(const QString &note)
+    {
+        for (int line = 0; line < win->dbgNotes()->model()->rowCount(); ++line)
+            if (listCell(line, 3) == note)
+                return line;
+        return -1;
     }
     QString listCell(int row, int column)
     {
@@ -404,6 +434,185 @@ TEST_P(NotesTest, DeleteOnTheNotesPageClearsTheNoteAndKeepsTheAction)
     trigger("popNotesDelete");
     EXPECT_TRUE(prompter.inputs.isEmpty());
     EXPECT_EQ(rows(), 2);
+}
+
+// A day of several rows (written so by an earlier version, or by hand): the
+// box and "Show note" give every note that the cell's "*" stands for, each
+// once; an answer left as the box showed it keeps every row's note, and a
+// changed answer replaces the notes as a whole. The rows' actions stay.
+TEST_P(NotesTest, ADayOfSeveralRowsShowsEveryNoteAndKeepsThemUnlessChanged)
+{
+    seed();
+    run();
+    const int T = ActionCode::Towels, N = ActionCode::NoteOnly, C = ActionCode::Cleaning;
+    struct Case {
+        std::vector<std::pair<int, const char *>> rows;
+        const char *cell;
+        const char *shown;
+        std::optional<QString> answer;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {{{T, ""}, {N, "kept"}}, "*Π", "kept", std::nullopt, {"", "kept"}},
+        {{{T, ""}, {N, "kept"}}, "*Π", "kept", QStringLiteral("kept"), {"", "kept"}},
+        {{{T, ""}, {N, "kept"}}, "Π", "kept", QString(), {"", ""}},
+        {{{C, "a"}, {T, "b"}}, "*Π", "a / b", std::nullopt, {"a", "b"}},
+        {{{C, "a"}, {T, "b"}}, "*Π", "a / b", QStringLiteral(" c "), {"c", "c"}},
+        {{{C, "x"}, {N, "x"}}, "*Κ", "x", QStringLiteral("x"), {"x", "x"}},
+        {{{C, "x"}, {T, ""}, {N, "y"}}, "*Π", "x / y", std::nullopt, {"x", "", "y"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows.size());
+        SCOPED_TRACE(c.shown);
+        startFromRows(c.rows, false);
+        const QStringList codes = dayCodes();
+        prompter.messages.clear();
+        trigger("popNotesView");
+        EXPECT_EQ(prompter.messages, QStringList{QString::fromUtf8(c.shown)});
+        prompter.inputAnswers.push_back(c.answer);
+        trigger("popNotesInsert");
+        EXPECT_TRUE(prompter.inputs.last().endsWith(QStringLiteral("|Σημείωση|") + QString::fromUtf8(c.shown)));
+        EXPECT_EQ(dayNotes(), c.after);
+        EXPECT_EQ(dayCodes(), codes);
+        EXPECT_EQ(textOf(win, "101", D + 2), QString::fromUtf8(c.cell));
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+// Another desk cleared the note, cancelled the day or wrote an action on an
+// empty day while the note box was open: an answer left as the box showed it
+// (or Cancel) writes nothing, neither the old text back nor a note-only row.
+TEST_P(NotesTest, AnUnchangedAnswerKeepsWhatAnotherDeskDidMeanwhile)
+{
+    seed();
+    run();
+    enum Other {
+        Clear,
+        CancelDay,
+        Action
+    };
+    struct Case {
+        const char *item;
+        bool notesPage;
+        const char *startNote;   // nullptr: the day has no row
+        Other other;
+        std::optional<QString> answer;
+        QStringList codes;
+        QStringList notes;
+        const char *cell;
+    };
+    const QString towels = QString::number(ActionCode::Towels), cleaning = QString::number(ActionCode::Cleaning);
+    const Case cases[] = {
+        {"popNotesInsert", false, "old", Clear, std::nullopt, {cleaning}, {""}, "Κ"},
+        {"mnNotesInsert", false, "old", Clear, QStringLiteral("old"), {cleaning}, {""}, "Κ"},
+        {"popNotesInsert1", false, "old", CancelDay, std::nullopt, {}, {}, ""},
+        {"mnNotesInsert1", false, "old", CancelDay, QStringLiteral("old"), {}, {}, ""},
+        {"popNotesInsert", false, nullptr, Action, std::nullopt, {towels}, {""}, "Π"},
+        {"popNotesInsert", false, nullptr, Action, QStringLiteral("  "), {towels}, {""}, "Π"},
+        {"popNotesModify", true, "old", Clear, std::nullopt, {cleaning}, {""}, nullptr},
+        {"mnNotesPageModify", true, "old", CancelDay, QStringLiteral("old"), {}, {}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " other desk " + std::to_string(c.other) + (c.answer ? " OK" : " Cancel"));
+        startFromDay(c.startNote, c.notesPage);
+        prompter.whileInputOpen.push_back([&] {
+            if (c.other == Clear)
+                db().execute(QStringLiteral("UPDATE cleaning SET cleaning_note = ''"));
+            else if (c.other == CancelDay)
+                db().execute(QStringLiteral("DELETE FROM cleaning"));
+            else
+                addRow(db(), "101", D + 2, ActionCode::Towels);
+        });
+        prompter.inputAnswers.push_back(c.answer);
+        trigger(c.item);
+        EXPECT_EQ(dayCodes(), c.codes);
+        EXPECT_EQ(dayNotes(), c.notes);
+        if (c.cell) {
+            EXPECT_EQ(textOf(win, "101", D + 2), QString::fromUtf8(c.cell));
+        }
+    }
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+// On the notes page the box shows one entry: a changed answer replaces that
+// note, and another note of the same day, listed on its own line, stays.
+TEST_P(NotesTest, ModifyOnTheNotesPageReplacesOnlyTheEntrysNote)
+{
+    seed();
+    run();
+    startFromRows({{ActionCode::Cleaning, "a"}, {ActionCode::Towels, "b"}, {ActionCode::Sheets, ""}}, true);
+    win->dbgNotes()->selectRow(listLine(QStringLiteral("a")));
+    prompter.inputAnswers.push_back(QStringLiteral("c"));
+    trigger("popNotesModify");
+    EXPECT_EQ(prompter.inputs.last(), QStringLiteral("Δωμ : 101  Ημερ : ") + DateValue::shortDateText(D + 2) + QStringLiteral("|Σημείωση|a"));
+    EXPECT_EQ(dayNotes(), (QStringList{"c", "b", "c"}));
+    EXPECT_GE(listLine(QStringLiteral("b")), 0);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+}
+
+// The notes page's Delete compares the day's notes as Modify does: a note
+// another desk changed after the list was read is not removed unseen (Modify's
+// message says so), a row another desk wrote anew with the same note loses it.
+TEST_P(NotesTest, DeleteOnTheNotesPageComparesAsModifyDoes)
+{
+    seed();
+    run();
+    const QString refused = QStringLiteral("Άλλη θέση εργασίας έγραψε στο μεταξύ σημείωση στο δωμάτιο 101 για τις ")
+        + DateValue::shortDateText(D + 2) + QStringLiteral(". Η σημείωση δεν διαγράφηκε.");
+    struct Case {
+        const char *item;
+        const char *otherDesk;   // SQL run after the list was read
+        const char *note;        // the day's note afterwards; nullptr: the day has no row
+        bool told;
+    };
+    const Case cases[] = {
+        {"mnNotesPageDelete", "UPDATE cleaning SET cleaning_note = 'other'", "other", true},
+        {"popNotesDelete1", "UPDATE cleaning SET cleaning_note = 'other'", "other", true},
+        {"popNotesModify", "UPDATE cleaning SET cleaning_note = 'other'", "other", true},   // an empty answer
+        {"mnNotesPageDelete", "UPDATE cleaning SET cleaning_note = ''", "", false},
+        {"popNotesDelete", "UPDATE cleaning SET action_id = action_id + 100", "", false},
+        {"mnNotesPageDelete1", "DELETE FROM cleaning", nullptr, false},
+        {"mnNotesPageModify", "DELETE FROM cleaning", nullptr, false},   // no note-only row without a note
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " after " + c.otherDesk);
+        prompter.messages.clear();
+        startFromDay("old", true);
+        db().execute(QString::fromUtf8(c.otherDesk));
+        prompter.inputAnswers.push_back(QString());
+        trigger(c.item);
+        EXPECT_EQ(dayNotes(), c.note ? QStringList{QString::fromUtf8(c.note)} : QStringList());
+        EXPECT_EQ(dayCodes(), c.note ? QStringList{QString::number(ActionCode::Cleaning)} : QStringList());
+        EXPECT_EQ(prompter.messages, c.told ? QStringList{refused} : QStringList());
+        EXPECT_EQ(listLine(QStringLiteral("other")), c.told ? 0 : -1);
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+// A note written on a day of several rows is one change: when the write of
+// its second row fails, the first row keeps its note too.
+TEST_P(NotesTest, ANoteThatFailsOnTheDaysSecondRowLeavesTheFirstAsItWas)
+{
+    seed();
+    run();
+    startFromRows({{ActionCode::Cleaning, "a"}, {ActionCode::Towels, "b"}}, false);
+    const int second = scalar(QStringLiteral("SELECT MAX(action_id) FROM cleaning")).toInt();
+    if (engine() == DbEngine::SQLite)
+        db().executeRaw(QStringLiteral("CREATE TRIGGER refuse_second BEFORE UPDATE ON cleaning WHEN OLD.action_id = %1 "
+                                       "BEGIN SELECT RAISE(ABORT, 'planned failure'); END")
+                            .arg(second));
+    else
+        db().executeRaw(QStringLiteral("CREATE TRIGGER refuse_second BEFORE UPDATE ON cleaning FOR EACH ROW BEGIN "
+                                       "IF OLD.action_id = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'planned failure'; "
+                                       "END IF; END")
+                            .arg(second));
+    prompter.inputAnswers.push_back(QStringLiteral("c"));
+    trigger("popNotesInsert");
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors.first().contains("planned failure")) << prompter.errors.first().toStdString();
+    EXPECT_EQ(dayNotes(), (QStringList{"a", "b"}));
+    EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*Π"));
 }
 
 INSTANTIATE_ENGINES(NotesTest);

@@ -25,32 +25,24 @@ QVector<CleaningRow> readRows(QSqlQuery &q)
     return rows;
 }
 
-std::optional<CleaningRow> firstRow(QSqlQuery q)
-{
-    const QVector<CleaningRow> rows = readRows(q);
-    if (rows.isEmpty())
-        return std::nullopt;
-    return rows.first();
 }
 
-}
-
-std::optional<CleaningRow> CleaningTable::find(const QString &room, double day)
-{
-    return firstRow(m_db.exec(Columns + OfDay, {{"room_number", room}, {"cleaning_date", day}}));
-}
-
-QStringList CleaningTable::dayNotes(const QString &room, double day, bool lock)
+QVector<CleaningRow> CleaningTable::dayRows(const QString &room, double day, bool lock)
 {
     // SQLite knows no locking read: there the write transaction holds the
     // whole database from its start. The index on room and day keeps MySQL's
     // lock to the day (without it the reading locks every row it scans).
-    const QString sql = QStringLiteral("SELECT cleaning_note FROM cleaning ") + OfDay + QStringLiteral(" ORDER BY action_id");
+    const QString sql = Columns + OfDay + QStringLiteral(" ORDER BY action_id");
     QSqlQuery q = m_db.exec(lock && m_db.isMySql() ? sql + QStringLiteral(" FOR UPDATE") : sql,
                             {{"room_number", room}, {"cleaning_date", day}});
+    return readRows(q);
+}
+
+QStringList CleaningTable::dayNotes(const QString &room, double day, bool lock)
+{
     QStringList notes;
-    while (q.next())
-        notes << q.value(0).toString();
+    for (const CleaningRow &row : dayRows(room, day, lock))
+        notes << row.note;
     return notes;
 }
 

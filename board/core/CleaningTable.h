@@ -2,7 +2,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <optional>
 #include <QSqlQuery>
 
 class Database;
@@ -25,15 +24,14 @@ public:
     // Every row, in the columns of CleaningRow; the board reads it through its own cursor.
     static const char *const SelectAll;
 
-    // The first row of a room and day, if the day has one.
-    std::optional<CleaningRow> find(const QString &room, double day);
-    // The notes of the rows of a room and day, one text a row (empty for a
-    // row without a note), in the order the rows were written. With lock, read
-    // in the caller's write transaction (Database::writeTransaction) for a
-    // change of that day: on MySQL the reading locks the day until the commit,
-    // and waits for another desk's insert of the day that is not yet
+    // The rows of a room and day, in the order they were written. With lock,
+    // read in the caller's write transaction (Database::writeTransaction) for
+    // a change of that day: on MySQL the reading locks the day until the
+    // commit, and waits for another desk's insert of the day that is not yet
     // committed, so that the change finds that row instead of inserting a
     // second one.
+    QVector<CleaningRow> dayRows(const QString &room, double day, bool lock);
+    // The notes of those rows, one text a row (empty for a row without a note).
     QStringList dayNotes(const QString &room, double day, bool lock);
     void insert(const QString &room, double day, int action, const QString &note);
     void setNote(int actionId, const QString &note);   // the action stays

@@ -23,30 +23,77 @@ bool Notes::dayTakesNote(const TRoomData &room, double day)
     return room.Arrival <= day && day <= room.Departure;
 }
 
-bool Notes::writeCellNote(const QString &room, double day, const QString &answer, const QStringList &readBefore,
-                          const TRoomData &shown)
+QString NoteBox::text() const
 {
-    return writeDayNote(room, day, TextUtil::trimBlanksAndControls(answer), readBefore, shown);
+    return Notes::joined(shown);
 }
 
-bool Notes::writeDayNote(const QString &room, double day, const QString &note, const QStringList &readBefore,
-                         const std::optional<TRoomData> &shown)
+QStringList Notes::shownNotes(const QStringList &dayNotes)
+{
+    QStringList shown;
+    for (const QString &note : dayNotes)
+        if (!note.isEmpty() && !shown.contains(note))
+            shown << note;
+    return shown;
+}
+
+QString Notes::joined(const QStringList &notes)
+{
+    return notes.join(QStringLiteral(" / "));
+}
+
+NoteBox Notes::cellBox(const QString &room, double day)
+{
+    NoteBox box{room, day, dayNotes(room, day), {}};
+    box.shown = shownNotes(box.read);
+    return box;
+}
+
+NoteBox Notes::listBox(const CleaningRow &entry, const QVector<CleaningRow> &listed)
+{
+    NoteBox box{entry.room, entry.day, {}, {entry.note}};
+    for (const CleaningRow &row : listed)
+        if (row.room == entry.room && row.day == entry.day)
+            box.read << row.note;
+    return box;
+}
+
+bool Notes::writeCellNote(const NoteBox &box, const QString &answer)
+{
+    return writeDayNote(box, answer == box.text() ? answer : TextUtil::trimBlanksAndControls(answer));
+}
+
+bool Notes::writeDayNote(const NoteBox &box, const QString &answer)
 {
     bool written = false;
     inWriteTransaction(m_db, [&] {
-        if (shown)
-            StayChanged::check(m_db, {*shown});
+        written = false;
+        if (box.stay)
+            StayChanged::check(m_db, {*box.stay});
         CleaningTable table(m_db);
-        const QStringList now = table.dayNotes(room, day, true);
-        // A row without a note, or with a note the dialog's desk had read,
-        // loses nothing of another desk's when the note is written over it.
-        for (const QString &held : now)
-            if (!held.isEmpty() && !readBefore.contains(held))
+        const QVector<CleaningRow> now = table.dayRows(box.room, box.day, true);
+        if (answer == box.text()) {
+            // Nothing to write but the note-only row of a day that had none:
+            // what another desk made of the day meanwhile stays.
+            if (box.read.isEmpty() && now.isEmpty())
+                table.insert(box.room, box.day, ActionCode::NoteOnly, answer);
+            written = true;
+            return;
+        }
+        // A row without a note, or with a note the box's desk had read, loses
+        // nothing of another desk's when the box's notes are replaced.
+        for (const CleaningRow &row : now)
+            if (!row.note.isEmpty() && !box.read.contains(row.note))
                 return;
-        if (now.isEmpty())
-            table.insert(room, day, ActionCode::NoteOnly, note);
-        else
-            table.setDayNote(room, day, note);
+        // An empty answer here removes a note that the box showed.
+        if (now.isEmpty()) {
+            if (!answer.isEmpty())
+                table.insert(box.room, box.day, ActionCode::NoteOnly, answer);
+        } else {
+            for (const CleaningRow &row : now)
+                if ((row.note.isEmpty() || box.shown.contains(row.note)) && row.note != answer)
+                    table.setNote(row.actionId, answer);
+        }
         written = true;
     });
     return written;
@@ -59,6 +106,13 @@ QStringList Notes::dayNotes(const QString &room, double day)
 
 QString Notes::changedMeanwhileMessage(const QString &room, const QString &dateText, const QString &typed, bool greek)
 {
+    // An empty answer (the notes page's Delete among them) would have removed the note.
+    if (typed.isEmpty())
+        return greek ? QStringLiteral("Άλλη θέση εργασίας έγραψε στο μεταξύ σημείωση στο δωμάτιο %1 για τις %2. "
+                                      "Η σημείωση δεν διαγράφηκε.")
+                           .arg(room, dateText)
+                     : QStringLiteral("Another desk wrote a note on room %1 for %2 meanwhile. The note was not removed.")
+                           .arg(room, dateText);
     if (greek)
         return QStringLiteral("Άλλη θέση εργασίας έγραψε στο μεταξύ σημείωση στο δωμάτιο %1 για τις %2. "
                               "Η σημείωσή σας δεν αποθηκεύτηκε: %3")
@@ -77,5 +131,5 @@ void Notes::clearDayNote(const QString &room, double day, const TRoomData &shown
 
 QString Notes::noteOf(const QString &room, double day)
 {
-    return dayNotes(room, day).value(0);
+    return joined(shownNotes(dayNotes(room, day)));
 }

@@ -2,12 +2,34 @@
 #include "Globals.h"
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <optional>
 
 class Database;
+struct CleaningRow;
+
+// What a note box showed of a room's day, and what its desk had read of the
+// day before the box opened: the box's answer is written against these.
+struct NoteBox {
+    QString room;
+    double day = 0;
+    // The day's notes as read before the box opened: on the board one a row
+    // (empty for a row without a note; none for a day without a row), on the
+    // notes page the notes that the list showed of the day.
+    QStringList read;
+    // The notes that the box showed: a changed answer replaces these.
+    QStringList shown;
+    // The box's text: the notes shown, each once, joined (Notes::joined).
+    QString text() const;
+    // The stay the board showed, for the board's box: the write checks that
+    // the room still holds it (StayChanged). None on the notes page.
+    std::optional<TRoomData> stay;
+};
 
 // Notes on the board's days: a note lives in the cleaning_note of the day's row;
 // a day with a note and no action has a row with code ActionCode::NoteOnly.
+// A day may hold several rows; its note, as the board's "*" marks it, is made
+// of the rows' notes that are not empty.
 class Notes {
 public:
     explicit Notes(Database &db) : m_db(db) {}
@@ -18,21 +40,37 @@ public:
     // Notes may be written from the arrival day to the departure day, both included.
     static bool dayTakesNote(const TRoomData &room, double day);
 
-    // Stores the answer of the board's note dialog, blanks trimmed at both ends,
-    // as writeDayNote does, on the stay that the board showed. An empty answer is stored too.
-    bool writeCellNote(const QString &room, double day, const QString &answer, const QStringList &readBefore,
-                       const TRoomData &shown);
-    // Writes a note on the rows that a room's day holds when the write runs
-    // (their actions stay) or, when the day has none, on a new note-only row:
-    // the day is read again in the write's transaction, as another desk may
-    // have deleted or replaced the row that the dialog showed. readBefore are
-    // the day's notes as read before the dialog (dayNotes): when the day now
-    // holds a note that is none of them, another desk wrote it meanwhile and
-    // the write would lose it; nothing is written then, and the result is false.
-    // With shown (a note of the board's cell), the room must still hold the
-    // stay the board showed, else StayChanged is thrown with nothing written.
-    bool writeDayNote(const QString &room, double day, const QString &note, const QStringList &readBefore,
-                      const std::optional<TRoomData> &shown = std::nullopt);
+    // The notes of a day's rows that are not empty, each once, in the order
+    // the rows were written: the day's note as the board's "*" marks it.
+    static QStringList shownNotes(const QStringList &dayNotes);
+    // Several notes as one text, separated by " / "; one note stays as it is.
+    static QString joined(const QStringList &notes);
+
+    // The board's note box on a room's day: every note of the day, read now.
+    NoteBox cellBox(const QString &room, double day);
+    // The notes page's box on one entry of its list: the entry's note, with
+    // the notes that the list showed of the entry's day as read.
+    static NoteBox listBox(const CleaningRow &entry, const QVector<CleaningRow> &listed);
+
+    // Stores the answer of the board's note box: when it differs from the
+    // box's text, with blanks trimmed at both ends, as writeDayNote does.
+    bool writeCellNote(const NoteBox &box, const QString &answer);
+    // Writes the answer of a note box on the rows that the room's day holds
+    // when the write runs; their actions stay. The day is read again in the
+    // write's transaction, as another desk may have changed it meanwhile.
+    // - An answer equal to the box's text (also Cancel) changes nothing that
+    //   another desk changed: the day stays as it is, except that a day which
+    //   had no row and still has none gets a note-only row with that text.
+    // - A changed answer replaces the notes that the box showed, and goes on
+    //   the rows without a note (or, when the day has no row, on a new
+    //   note-only row unless the answer is empty);
+    //   a row's note that the desk had read but the box did not show stays.
+    //   When the day now holds a note that the desk had not read, another desk
+    //   wrote it meanwhile and the write would lose it: nothing is written
+    //   then, and the result is false.
+    // With box.stay, the room must still hold that stay, else StayChanged is
+    // thrown with nothing written.
+    bool writeDayNote(const NoteBox &box, const QString &answer);
     // The notes of a room's day, one a row (see CleaningTable::dayNotes).
     QStringList dayNotes(const QString &room, double day);
     // Another desk wrote a note on the day while the note dialog was open:
@@ -42,7 +80,8 @@ public:
     // room must still hold shown, the stay the board showed, else StayChanged
     // is thrown with nothing cleared.
     void clearDayNote(const QString &room, double day, const TRoomData &shown);
-    // The note of a room's day; empty when the day has no row.
+    // The note of a room's day as the board's "*" marks it (joined when the
+    // day's rows hold several); empty when the day has no note.
     QString noteOf(const QString &room, double day);
 
 private:
