@@ -31,6 +31,7 @@ bool Notes::writeDayNote(const QString &room, double day, const QString &note, c
 {
     bool written = false;
     inWriteTransaction(m_db, [&] {
+        written = false;
         CleaningTable table(m_db);
         const QStringList now = table.dayNotes(room, day, true);
         // A row without a note, or with a note the dialog's desk had read,
