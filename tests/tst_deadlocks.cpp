@@ -22,12 +22,15 @@ constexpr int LockWaitTimeout = 1205;
 
 }
 
-// On a server of the test's own, whose count of deadlocks is the test's alone.
-class Deadlocks : public PrivateServerTest {
+// On a server of the suite's own, whose count of deadlocks is the suite's alone.
+class Deadlocks : public SuiteServerTest {
 protected:
+    static void SetUpTestSuite() { startSuiteServer(); }
+    static void TearDownTestSuite() { stopSuiteServer(); }
+
     // The deadlocks the server has found since it started.
     int deadlocksSoFar() { return scalar(QStringLiteral("SELECT VARIABLE_VALUE FROM information_schema.GLOBAL_STATUS "
-                                                         "WHERE VARIABLE_NAME = 'INNODB_DEADLOCKS'"))
+                                                        "WHERE VARIABLE_NAME = 'INNODB_DEADLOCKS'"))
                                .toInt(); }
 
     // The other desk's transaction has written more than the program's will
@@ -113,11 +116,11 @@ TEST_P(Deadlocks, aCommandGivenUpAsADeadlocksVictimIsRunAgainAndStoredOnce)
     // earlier case (nor one deleted and not yet purged) splits it.
     struct Case {
         const char *item;
-        int stays;         // rooms k01, k02... arrived together
-        const char *room;  // the program's cell, on day today + 1
+        int stays;          // rooms k01, k02... arrived together
+        const char *room;   // the program's cell, on day today + 1
         const char *otherRoom;
-        int otherDay;      // the other desk's row, a day from today
-        QStringList rows;  // "room|row" of the case's rooms after both desks
+        int otherDay;       // the other desk's row, a day from today
+        QStringList rows;   // "room|row" of the case's rooms after both desks
     };
     const auto row = [](const char *room, int day, int code, const QString &note = QString()) {
         return QLatin1String(room) + QLatin1Char('|') + cleaningRow(day, code, note);
@@ -125,10 +128,8 @@ TEST_P(Deadlocks, aCommandGivenUpAsADeadlocksVictimIsRunAgainAndStoredOnce)
     const Case cases[] = {
         {"mnCleaning", 1, "101", "101", 2, {row("101", 1, ActionCode::Cleaning), row("101", 2, ActionCode::Sheets)}},
         {"mnCleaning", 2, "201", "202", 1, {row("201", 1, ActionCode::Cleaning), row("202", 1, ActionCode::Sheets)}},
-        {"popNotesInsert", 1, "301", "301", 2,
-         {row("301", 1, ActionCode::NoteOnly, "note"), row("301", 2, ActionCode::Sheets)}},
-        {"mnGroupClean", 2, "401", "402", 2,
-         {row("401", 1, ActionCode::Cleaning), row("402", 1, ActionCode::Cleaning), row("402", 2, ActionCode::Sheets)}},
+        {"popNotesInsert", 1, "301", "301", 2, {row("301", 1, ActionCode::NoteOnly, "note"), row("301", 2, ActionCode::Sheets)}},
+        {"mnGroupClean", 2, "401", "402", 2, {row("401", 1, ActionCode::Cleaning), row("402", 1, ActionCode::Cleaning), row("402", 2, ActionCode::Sheets)}},
     };
     for (int k = 0; k < int(std::size(cases)); ++k)
         for (int r = 1; r <= cases[k].stays; ++r)
