@@ -144,6 +144,12 @@ void Database::open(const QString &engine, const QString &server, const QString 
 void Database::startSession()
 {
     runRaw(QStringLiteral("SET NAMES utf8mb4"), Effect::Reads);
+    // Strict on every table, whatever the server's own mode: a value too long
+    // for its column (or of the wrong type) fails the statement with the
+    // server's reason instead of being cut with a warning. The other flags of
+    // a server's mode (quoting, grouping) are left out, so that every
+    // statement means on each server what it says.
+    runRaw(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'"), Effect::Reads);
     // A change that finds no row of a day and inserts one reads the day with
     // a lock (SELECT ... FOR UPDATE), which holds the place of the missing row
     // only at REPEATABLE READ, InnoDB's default: on a server set to READ

@@ -133,7 +133,7 @@ private:
         Writes
     };
     void ensureSqliteSchema();
-    // The character set and the lock waits of a new MySQL session.
+    // The character set, the SQL mode and the lock waits of a new MySQL session.
     void startSession();
     QSqlQuery run(const QString &sql, const SqlParam *first, const SqlParam *last, Effect effect);
     void runPrepared(QSqlQuery &query, Effect effect);
