@@ -126,8 +126,7 @@ TEST_P(LaxServer, valuesThatFitAreWrittenWholeAndABackupRestores)
     BoardCells::select(win, LongestRoom, today + 1);
     win->actionNamed("mnCleaning")->trigger();
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
-    EXPECT_EQ(cleaningOf(LongestRoom), (QStringList{cleaningRow(0, 1, LongestNote),
-                                                    cleaningRow(1, ActionCode::Cleaning)}));
+    EXPECT_EQ(cleaningOf(LongestRoom), (QStringList{cleaningRow(0, 1, LongestNote), cleaningRow(1, ActionCode::Cleaning)}));
     const QStringList stored = dumpAll();
 
     // The dump is loaded in the loader's own session, which sets the same mode.
