@@ -2,6 +2,8 @@
 # Starts or stops a private MariaDB server for the tests: its own data folder,
 # socket and port on 127.0.0.1, never the system service. The tests read the
 # port and the administrator's account from DIR/port and DIR/admin.
+#   mariadb.sh start DIR [server option...]   (e.g. --sql-mode= for a lax server)
+#   mariadb.sh stop DIR
 set -euo pipefail
 cmd=$1
 # Absolute: the server resolves a relative data folder against its own base
@@ -25,7 +27,7 @@ start)
   mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" --pid-file="$dir/mysqld.pid" \
     --tmpdir="$dir/tmp" --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --user="$(id -un)" \
     --log-error="$dir/error.log" --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-    >/dev/null 2>&1 &
+    "${@:3}" >/dev/null 2>&1 &
   for _ in $(seq 1 300); do
     if mariadb-admin --no-defaults --socket="$dir/mysqld.sock" -uroot ping >/dev/null 2>&1; then break; fi
     sleep 0.1

@@ -6,6 +6,7 @@
 #include "ActionCode.h"
 #include "AppError.h"
 #include "CleaningTable.h"
+#include "LockWaits.h"
 #include "PrivateServerFixture.h"
 
 #include <QPushButton>
@@ -22,44 +23,6 @@ const char *const Locked = "Άλλη θέση εργασίας αλλάζει α
 const char *const LockedEnglish = "Another desk is changing these rows; nothing was written. Try again in a moment.";
 const char *const Unknown = "Η σύνδεση με τη βάση δεδομένων χάθηκε την ώρα που γραφόταν μια αλλαγή: δεν είναι "
                             "γνωστό αν αποθηκεύτηκε. Ο πίνακας διαβάζεται ξανά από τη βάση μόλις επανέλθει η σύνδεση.";
-
-// Whether the connection `id` waits for a lock now (on rows, or on a table),
-// as `watcher` sees it; false when it did not within about ten seconds. The
-// server fills INNODB_TRX anew only when it was not read for a tenth of a
-// second: a faster poll would keep reading the first answer.
-bool awaitLockWait(Database &watcher, qlonglong id)
-{
-    for (int i = 0; i < 50; ++i) {
-        QSqlQuery waiting = watcher.exec(
-            QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id AND "
-                           "( STATE = 'Waiting for table metadata lock' OR ID IN ( SELECT trx_mysql_thread_id "
-                           "FROM information_schema.INNODB_TRX WHERE trx_state = 'LOCK WAIT' ) )"),
-            {{"id", id}});
-        if (waiting.next() && waiting.value(0).toInt() > 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    return false;
-}
-
-// Runs `then` in a thread of its own, on a connection of its own, as soon as
-// the connection `id` waits for a lock.
-std::thread onLockWait(const QString &dbName, qlonglong id, const std::function<void(Database &)> &then)
-{
-    return std::thread([dbName, id, then] {
-        Database watcher(QStringLiteral("watcher"));
-        TestMariaDb::open(watcher, dbName);
-        if (awaitLockWait(watcher, id))
-            then(watcher);
-    });
-}
-
-// The server's id of a connection.
-qlonglong connectionId(Database &conn)
-{
-    QSqlQuery id = conn.exec(QStringLiteral("SELECT CONNECTION_ID()"));
-    return id.next() ? id.value(0).toLongLong() : 0;
-}
 
 }
 
@@ -434,7 +397,9 @@ TEST_P(FrozenServer, aWriteCutOffByAFrozenServerIsReportedUnknownAndTheBoardIsRe
 // still leave one row of it: the program's sessions read at REPEATABLE READ,
 // where each desk's locking read holds the place of the missing row. The
 // second insert then meets the first desk's hold, and InnoDB gives one of the
-// two desks up (a deadlock), with nothing of it written.
+// two desks up (a deadlock), with nothing of it written. The program's action
+// is then run again: it reads the other desk's row and changes it, or inserts
+// its own where the other desk was given up.
 using ReadCommittedServer = PrivateServerTest;
 
 TEST_P(ReadCommittedServer, twoDesksFindingADayEmptyAtOnceLeaveOneRowOfIt)
@@ -476,15 +441,11 @@ TEST_P(ReadCommittedServer, twoDesksFindingADayEmptyAtOnceLeaveOneRowOfIt)
     other.join();
 
     EXPECT_TRUE(waited);
-    if (otherWrote) {
-        EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(2, ActionCode::Sheets)});
-        EXPECT_EQ(prompter.errors, QStringList{QString::fromUtf8(Locked)});
-        EXPECT_EQ(BoardCells::textOf(win, "102", today + 2), QString());
-    } else {
-        EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(2, ActionCode::Cleaning)});
-        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
-        EXPECT_EQ(BoardCells::textOf(win, "102", today + 2), QStringLiteral("Κ"));
-    }
+    // Whichever desk the server gave up, the day holds one row, the program's action.
+    SCOPED_TRACE(otherWrote ? "the program was run again" : "the other desk was given up");
+    EXPECT_EQ(cleaningOf("102"), QStringList{cleaningRow(2, ActionCode::Cleaning)});
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_EQ(BoardCells::textOf(win, "102", today + 2), QStringLiteral("Κ"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeskLocks, ::testing::Values(DbEngine::MySQL), engineName);

@@ -466,6 +466,7 @@ void TableExchange::replaceTables(Database &db, const Contents &contents, Progre
     ProgressScope scope(progress, importProgressText(), steps);
     int done = 0;
     inTransaction(db, [&] {
+        done = 0;
         for (int t = 0; t < tables().size(); ++t) {
             const TableFile &file = tables()[t];
             // Emptied inside the transaction, so that a failure gives the rows back on MySQL too.

@@ -13,13 +13,20 @@ private:
     QString m_message;
 };
 
+// A statement that failed. On MySQL it carries the error number that the
+// server (or its client library) gave beside the message; 0 on SQLite.
 class DbError : public AppError {
 public:
-    using AppError::AppError;
+    explicit DbError(const QString &message, int serverError = 0)
+        : AppError(message), m_serverError(serverError) {}
+    int serverError() const { return m_serverError; }
+private:
+    int m_serverError;
 };
 
 // A write that waited for rows or a table that another desk holds, until the
-// server gave it up: nothing of it was written.
+// server gave it up, or that the server chose as a deadlock's victim: nothing
+// of it was written.
 class DbLockedError : public DbError {
 public:
     using DbError::DbError;

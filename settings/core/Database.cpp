@@ -7,8 +7,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QStringList>
+#include <QThread>
 #include <atomic>
 #include <iterator>
 
@@ -130,10 +132,10 @@ void Database::open(const QString &engine, const QString &server, const QString 
                                     .arg(seconds));
         }
         if (!d.open()) {
-            const QString message = errorText(d.lastError());
+            const QSqlError error = d.lastError();
             d = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
-            throw DbError(message);
+            throw DbError(errorText(error), errorNumber(error));
         }
     }
     if (isMySql())
@@ -145,6 +147,12 @@ void Database::open(const QString &engine, const QString &server, const QString 
 void Database::startSession()
 {
     runRaw(QStringLiteral("SET NAMES utf8mb4"), Effect::Reads);
+    // Strict on every table, whatever the server's own mode: a value too long
+    // for its column (or of the wrong type) fails the statement with the
+    // server's reason instead of being cut with a warning. The other flags of
+    // a server's mode (quoting, grouping) are left out, so that every
+    // statement means on each server what it says.
+    runRaw(QStringLiteral("SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION'"), Effect::Reads);
     // A change that finds no row of a day and inserts one reads the day with
     // a lock (SELECT ... FOR UPDATE), which holds the place of the missing row
     // only at REPEATABLE READ, InnoDB's default: on a server set to READ
@@ -246,9 +254,10 @@ QSqlQuery Database::run(const QString &sql, const SqlParam *first, const SqlPara
 
 void Database::runPrepared(QSqlQuery &query, Effect effect)
 {
-    // A statement that may have reached the server is never sent again.
-    if (!query.exec())
-        fail(query.lastError(), effect);
+    // A statement that may have reached the server is never sent again,
+    // unless the server rolled it back whole as a deadlock's victim.
+    for (int tries = 1; !query.exec(); ++tries)
+        retryOrFail(query.lastError(), effect, tries);
 }
 
 int Database::executePrepared(QSqlQuery &query)
@@ -280,8 +289,17 @@ void Database::runRaw(const QString &sql, Effect effect)
     if (!isOpen())
         throw DbError(QStringLiteral("The database is not connected"));
     QSqlQuery q(db());
-    if (!q.exec(sql))
-        fail(q.lastError(), effect);
+    for (int tries = 1; !q.exec(sql); ++tries)
+        retryOrFail(q.lastError(), effect, tries);
+}
+
+void Database::retryOrFail(const QSqlError &error, Effect effect, int tries)
+{
+    // Inside a transaction the victim's earlier statements are gone with it:
+    // the whole transaction is run again (inTransaction), not this statement.
+    if (m_inTransaction || !isMySql() || errorNumber(error) != DeadlockVictim || tries >= DeadlockTries)
+        fail(error, effect);
+    pauseAfterDeadlock();
 }
 
 void Database::transaction()
@@ -329,6 +347,21 @@ void Database::rollback()
         db().rollback();
 }
 
+int Database::errorNumber(const QSqlError &error) const
+{
+    return isMySql() ? error.nativeErrorCode().toInt() : 0;
+}
+
+bool Database::isDeadlockVictim(const DbError &error)
+{
+    return error.serverError() == DeadlockVictim;
+}
+
+void Database::pauseAfterDeadlock()
+{
+    QThread::msleep(QRandomGenerator::global()->bounded(10, 60));
+}
+
 void Database::setMySqlTimeout(int seconds)
 {
     mySqlTimeoutSeconds = seconds;
@@ -353,15 +386,15 @@ void Database::fail(const QSqlError &error, Effect effect)
         // stored before the connection went, or may still be, by a server
         // that goes on with it.
         if (m_inTransaction)
-            throw DbError(SettingsTexts::changeLostWithConnection(Globals::IsGreek()));
+            throw DbError(SettingsTexts::changeLostWithConnection(Globals::IsGreek()), errorNumber(error));
         if (effect == Effect::Writes) {
             m_outcomeUnknown = true;
-            throw DbOutcomeUnknownError(SettingsTexts::writeOutcomeUnknown(Globals::IsGreek()));
+            throw DbOutcomeUnknownError(SettingsTexts::writeOutcomeUnknown(Globals::IsGreek()), errorNumber(error));
         }
     }
     if (isMySql() && isLockWait(error))
-        throw DbLockedError(SettingsTexts::lockedByAnotherDesk(Globals::IsGreek()));
-    throw DbError(errorText(error));
+        throw DbLockedError(SettingsTexts::lockedByAnotherDesk(Globals::IsGreek()), errorNumber(error));
+    throw DbError(errorText(error), errorNumber(error));
 }
 
 void Database::reconnectIfLost()
@@ -388,7 +421,7 @@ void Database::reconnect()
     QSqlDatabase d = db();
     d.close();
     if (!d.open())
-        throw DbError(errorText(d.lastError()));
+        throw DbError(errorText(d.lastError()), errorNumber(d.lastError()));
     m_lost = false;
     startSession();
 }

@@ -13,6 +13,8 @@
 using SqlParam = std::pair<const char *, QVariant>;
 using SqlParams = std::initializer_list<SqlParam>;
 
+class DbError;
+
 // A MySQL server as the settings give it: "host" or "host:port". Several
 // colons are an IPv6 address without a port; port 0 means the default port.
 struct ServerAddress {
@@ -75,6 +77,19 @@ public:
     void commit();
     void rollback();
 
+    // InnoDB ends one of two transactions that wait on each other (a
+    // deadlock, as two desks locking one gap of an index and then inserting
+    // into it) and rolls the whole of it back: such a transaction is run again
+    // from its start (inTransaction), this many times in all, and a statement
+    // outside a transaction likewise.
+    static constexpr int DeadlockTries = 4;
+    // The server's error number of a deadlock's victim.
+    static constexpr int DeadlockVictim = 1213;
+    static bool isDeadlockVictim(const DbError &error);
+    // A short pause of random length before another try, so that the two
+    // desks do not meet again in step.
+    static void pauseAfterDeadlock();
+
     // For tests: the connect, read and write time-out of every MySQL connection
     // opened after the call, in seconds (20 unless set): a server that stops
     // answering gives an error within about this time instead of holding the window.
@@ -122,7 +137,7 @@ private:
         Writes
     };
     void ensureSqliteSchema();
-    // The character set and the lock waits of a new MySQL session.
+    // The character set, the SQL mode and the lock waits of a new MySQL session.
     void startSession();
     QSqlQuery run(const QString &sql, const SqlParam *first, const SqlParam *last, Effect effect);
     void runPrepared(QSqlQuery &query, Effect effect);
@@ -133,6 +148,11 @@ private:
     void reconnectIfLost();
     void reconnect();
     [[noreturn]] void fail(const QSqlError &error, Effect effect = Effect::Reads);
+    // The MySQL client's or server's number of a failure; 0 on SQLite.
+    int errorNumber(const QSqlError &error) const;
+    // After a failed try of a statement: returns when the statement may be
+    // sent again (see DeadlockTries), otherwise fails.
+    void retryOrFail(const QSqlError &error, Effect effect, int tries);
 
     QString m_name;
     QString m_engine;

@@ -1,19 +1,31 @@
 #pragma once
+#include "AppError.h"
 #include "Database.h"
 
 // Runs work in a transaction that start begins on db: committed when it ends,
 // rolled back when anything in it (the commit included) throws; the error then
-// goes on to the caller.
+// goes on to the caller. A transaction that the MySQL server rolled back as a
+// deadlock's victim is run again from its start, a few times after a short
+// pause, before its error goes on: work is called once per try, so it must
+// read what it needs inside and keep nothing from an earlier try.
 template <typename Work>
 void inTransactionStartedBy(Database &db, void (Database::*start)(), Work &&work)
 {
-    (db.*start)();
-    try {
-        work();
-        db.commit();
-    } catch (...) {
-        db.rollback();
-        throw;
+    for (int tries = 1;; ++tries) {
+        (db.*start)();
+        try {
+            work();
+            db.commit();
+            return;
+        } catch (const DbError &e) {
+            db.rollback();
+            if (!Database::isDeadlockVictim(e) || tries >= Database::DeadlockTries)
+                throw;
+        } catch (...) {
+            db.rollback();
+            throw;
+        }
+        Database::pauseAfterDeadlock();
     }
 }
 

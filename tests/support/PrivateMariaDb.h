@@ -30,8 +30,14 @@ public:
     PrivateMariaDb(const PrivateMariaDb &) = delete;
     PrivateMariaDb &operator=(const PrivateMariaDb &) = delete;
 
-    // A new server with the tests' administrator; false when it did not come up.
-    bool start() { return m_dir.isValid() && script(QStringLiteral("start")); }
+    // A new server with the tests' administrator, started with the server
+    // options given beside the tests' own (also at a restart); false when it
+    // did not come up.
+    bool start(const QStringList &serverOptions = {})
+    {
+        m_options = serverOptions;
+        return m_dir.isValid() && script(QStringLiteral("start"));
+    }
 
     // Stops the server and starts it again on the same data and port, as a
     // restart of the server machine's service would.
@@ -41,7 +47,7 @@ public:
         script(QStringLiteral("stop"));
         const QString dir = m_dir.path();
         const QString port = QString::fromUtf8(readFile(QStringLiteral("port"))).trimmed();
-        if (!QProcess::startDetached(QStringLiteral("mariadbd"), {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dir + QStringLiteral("/data"), QStringLiteral("--socket=") + dir + QStringLiteral("/mysqld.sock"), QStringLiteral("--pid-file=") + dir + QStringLiteral("/mysqld.pid"), QStringLiteral("--tmpdir=") + dir + QStringLiteral("/tmp"), QStringLiteral("--port=") + port, QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"), QStringLiteral("--user=") + QString::fromLocal8Bit(getpwuid(getuid())->pw_name), QStringLiteral("--log-error=") + dir + QStringLiteral("/error.log"), QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--collation-server=utf8mb4_unicode_ci")}))
+        if (!QProcess::startDetached(QStringLiteral("mariadbd"), QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dir + QStringLiteral("/data"), QStringLiteral("--socket=") + dir + QStringLiteral("/mysqld.sock"), QStringLiteral("--pid-file=") + dir + QStringLiteral("/mysqld.pid"), QStringLiteral("--tmpdir=") + dir + QStringLiteral("/tmp"), QStringLiteral("--port=") + port, QStringLiteral("--bind-address=127.0.0.1"), QStringLiteral("--skip-name-resolve"), QStringLiteral("--user=") + QString::fromLocal8Bit(getpwuid(getuid())->pw_name), QStringLiteral("--log-error=") + dir + QStringLiteral("/error.log"), QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--collation-server=utf8mb4_unicode_ci")} + m_options))
             return false;
         for (int i = 0; i < 300; ++i) {
             QProcess ping;
@@ -89,7 +95,10 @@ private:
     {
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QStringLiteral("bash"), {QStringLiteral(TERSOLINS_SOURCE_DIR "/tests/mariadb.sh"), command, m_dir.path()});
+        QStringList args{QStringLiteral(TERSOLINS_SOURCE_DIR "/tests/mariadb.sh"), command, m_dir.path()};
+        if (command == QLatin1String("start"))
+            args += m_options;
+        p.start(QStringLiteral("bash"), args);
         const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
         if (command == QLatin1String("start"))
             m_started = true;   // even a failed start may have left a server running
@@ -108,6 +117,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QStringList m_options;
     QByteArray m_oldDir;
     bool m_started = false;
     bool m_using = false;

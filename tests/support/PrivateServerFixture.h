@@ -27,3 +27,30 @@ protected:
 
     PrivateMariaDb server;
 };
+
+// The whole program on one server of the suite's own, started before the
+// suite's first test with the given options beside the tests' own (a server
+// set otherwise than the shared one, or one whose counters no other test
+// moves), and stopped after its last.
+class SuiteServerTest : public BookingsTest {
+protected:
+    static void startSuiteServer(const QStringList &serverOptions = {})
+    {
+        suiteServer = new PrivateMariaDb;
+        suiteServerUp = suiteServer->start(serverOptions);
+        suiteServer->use();
+    }
+    static void stopSuiteServer()
+    {
+        delete suiteServer;
+        suiteServer = nullptr;
+    }
+    void SetUp() override
+    {
+        BookingsTest::SetUp();
+        ASSERT_TRUE(suiteServerUp) << "the suite's own MariaDB did not start";
+    }
+
+    static inline PrivateMariaDb *suiteServer = nullptr;
+    static inline bool suiteServerUp = false;
+};
