@@ -44,14 +44,14 @@ QString Notes::joined(const QStringList &notes)
 
 NoteBox Notes::cellBox(const QString &room, double day)
 {
-    NoteBox box{room, day, dayNotes(room, day), {}};
+    NoteBox box{room, day, dayNotes(room, day), {}, {}};
     box.shown = shownNotes(box.read);
     return box;
 }
 
 NoteBox Notes::listBox(const CleaningRow &entry, const QVector<CleaningRow> &listed)
 {
-    NoteBox box{entry.room, entry.day, {}, {entry.note}};
+    NoteBox box{entry.room, entry.day, {}, {entry.note}, {}};
     for (const CleaningRow &row : listed)
         if (row.room == entry.room && row.day == entry.day)
             box.read << row.note;
