@@ -1,18 +1,23 @@
 // Two desks on one database: another desk, on a connection of its own, changes
-// what this desk's departure question or rooms editor showed before the user
-// acts on it. The command then writes nothing, says what happened, and shows
+// what this desk's departure question, rooms editor or history question showed
+// before the user acts on it. The command then writes nothing, says what happened, and shows
 // the database again (the board, the editor's list).
 #include "ActionCode.h"
+#include "ArchiveTable.h"
 #include "BookingsFixture.h"
+#include "BackupRestore.h"
 #include "BookingTexts.h"
 #include "Departures.h"
 #include "RoomsStore.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <atomic>
 #include <functional>
+#include <thread>
 
 class TwoDesks : public BookingsTest {
 protected:
@@ -26,6 +31,8 @@ protected:
         bookRoom("14", today - 1, today + 1);
         addRoom("25");
         addRoom("30");
+        db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('30', :a, :d)",
+                     {{"a", ActionCode::Arrival}, {"d", today - 40}});
     }
 
     // What the other desk does, each as this program does it.
@@ -52,6 +59,7 @@ protected:
     }
     void otherRenumbers25() { db().execute("UPDATE rooms SET room_number = '26' WHERE room_number = '25'"); }
     void otherDeletes25() { db().execute("DELETE FROM rooms WHERE room_number = '25'"); }
+    void otherEmptiesTheHistory() { ArchiveTable(db()).removeAll(ArchiveTable(db()).count()); }
 
     // Opens the rooms editor from the File menu; `work` acts in it while it is shown.
     void inEditor(const std::function<void(QDialog &)> &work)
@@ -103,11 +111,13 @@ TEST_P(TwoDesks, ACommandOnWhatAnotherDeskChangedMeanwhileWritesNothing)
     enum class Command {
         Departures,     // F3, answered Yes while the other desk acts
         DeleteRoom,     // the rooms editor's Delete on room 25, answered Yes
-        RenumberRoom    // the rooms editor's list: room 25 typed as 27
+        RenumberRoom,   // the rooms editor's list: room 25 typed as 27
+        EmptyHistory    // the History menu's deletion, answered Yes
     };
     const QString departuresChanged = BookingTexts::departuresChangedMeanwhile(true);
     const QString gone25 = BookingTexts::roomGoneMeanwhile("25", true);
     const QString changed25 = BookingTexts::stayChangedMeanwhile("25", true);
+    const QString historyChanged = ArchiveTable::changedMeanwhileMessage(true);
     struct Case {
         const char *name;
         Command command;
@@ -123,6 +133,8 @@ TEST_P(TwoDesks, ACommandOnWhatAnotherDeskChangedMeanwhileWritesNothing)
         {"delete, 25 deleted", Command::DeleteRoom, [this] { otherDeletes25(); }, gone25},
         {"renumber, 25 renumbered", Command::RenumberRoom, [this] { otherRenumbers25(); }, gone25},
         {"renumber, 25 deleted", Command::RenumberRoom, [this] { otherDeletes25(); }, gone25},
+        {"history, the other desk processed the departures", Command::EmptyHistory, [this] { otherProcessesDepartures(); }, historyChanged},
+        {"history, the other desk emptied it", Command::EmptyHistory, [this] { otherEmptiesTheHistory(); }, historyChanged},
     };
     seed();
     startProgram();
@@ -169,15 +181,24 @@ TEST_P(TwoDesks, ACommandOnWhatAnotherDeskChangedMeanwhileWritesNothing)
                 shown = listed(d);
             });
             break;
+        case Command::EmptyHistory:
+            prompter.yesNoAnswers = {true};
+            prompter.whileAsking = other;
+            win->actionNamed("mnArchiveDelete")->trigger();
+            prompter.whileAsking = nullptr;
+            EXPECT_EQ(prompter.questions.size(), 1);
+            break;
         }
 
         ASSERT_FALSE(after.isEmpty());
         EXPECT_EQ(dumpAll(), after);
         EXPECT_EQ(prompter.messages, QStringList{c.message});
         EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
-        if (c.command != Command::Departures) {
+        if (c.command == Command::DeleteRoom || c.command == Command::RenumberRoom) {
             EXPECT_EQ(shown, roomNumbers());
         }
+        if (c.command == Command::EmptyHistory)
+            continue;   // the board shows no history and is not built again
         // The board shows the rooms as the other desk left them.
         QStringList board = boardRooms();
         board.sort();
@@ -195,6 +216,9 @@ TEST_P(TwoDesks, WithoutAnotherDeskTheCommandsStillWrite)
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
     EXPECT_EQ(bookedRooms(), QStringList{"14"});
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive WHERE room_number = '12'").toInt(), 3);
+    prompter.yesNoAnswers = {true};
+    win->actionNamed("mnArchiveDelete")->trigger();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM archive").toInt(), 0);
 
     QStringList shown;
     inEditor([&](QDialog &d) {
@@ -213,6 +237,8 @@ TEST_P(TwoDesks, WithoutAnotherDeskTheCommandsStillWrite)
 
 TEST(TwoDeskTexts, InBothLanguages)
 {
+    EXPECT_EQ(ArchiveTable::changedMeanwhileMessage(false), QStringLiteral("Another desk changed the history meanwhile. Nothing was deleted."));
+    EXPECT_EQ(ArchiveTable::changedMeanwhileMessage(true), QStringLiteral("Άλλη θέση εργασίας άλλαξε στο μεταξύ το ιστορικό. Δεν διαγράφηκε τίποτα."));
     EXPECT_EQ(BookingTexts::departuresChangedMeanwhile(false),
               QStringLiteral("Another desk changed the departures meanwhile. Nothing was changed; check the board and try again."));
     EXPECT_EQ(BookingTexts::departuresChangedMeanwhile(true),
@@ -221,6 +247,61 @@ TEST(TwoDeskTexts, InBothLanguages)
               QStringLiteral("Another desk renumbered or deleted room Σ1 meanwhile. Nothing was changed."));
     EXPECT_EQ(BookingTexts::roomGoneMeanwhile("7", true),
               QStringLiteral("Άλλη θέση εργασίας άλλαξε τον αριθμό ή διέγραψε στο μεταξύ το δωμάτιο 7. Δεν έγινε καμία αλλαγή."));
+}
+
+class TwoDeskFiles : public TempDirTest {};
+
+// Two desks back up one database into one folder at the same moment: each
+// copy is made whole under a name of its own and then takes the backup's
+// name, so the backup is always one of the two, whole, and nothing else stays.
+TEST_F(TwoDeskFiles, TwoBackupsIntoOneFolderAtOnceLeaveOneWholeBackup)
+{
+    {
+        Database seed(QStringLiteral("seed"));
+        openSqlite(seed);
+        seed.execute("INSERT INTO rooms (room_number) VALUES ('7')");
+        seed.execute("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 20000) "
+                     "INSERT INTO cleaning (room_number, cleaning_date, cleaning_action, cleaning_note) "
+                     "SELECT '7', value, :a, printf('%.80d', value) FROM n",
+                     {{"a", ActionCode::Towels}});
+    }
+    QDir().mkpath(path("backup"));
+    const QString backup = path("backup/tersolins.db");
+    struct Desk {
+        int made = 0;
+        std::string error;
+    };
+    Desk desks[2];
+    std::atomic<int> ready{0};
+    const auto work = [&](int i) {
+        try {
+            Database desk(QStringLiteral("backup-desk-%1").arg(i));
+            openSqlite(desk);
+            ++ready;
+            while (ready < 2)
+                std::this_thread::yield();
+            for (int k = 0; k < 8; ++k) {
+                QString why;
+                if (BackupRestore::backupSqlite(desk, backup, &why))
+                    ++desks[i].made;
+                else
+                    desks[i].error = why.toStdString();
+            }
+        } catch (const std::exception &e) {
+            desks[i].error = e.what();
+            ++ready;
+        }
+    };
+    std::thread first(work, 0);
+    std::thread second(work, 1);
+    first.join();
+    second.join();
+    for (const Desk &d : desks) {
+        EXPECT_EQ(d.error, "");
+        EXPECT_EQ(d.made, 8);
+    }
+    EXPECT_TRUE(BackupRestore::isSqliteBackup(backup));
+    EXPECT_EQ(QDir(path("backup")).entryList(QDir::Files | QDir::Hidden), QStringList{"tersolins.db"});
 }
 
 INSTANTIATE_ENGINES(TwoDesks);
