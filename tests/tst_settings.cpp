@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QTest>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -267,6 +268,38 @@ TEST_F(Settings, ALockLeftByAKilledProgramIsTakenOver)
     IniFile("User.ini").writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("Greek"));
     EXPECT_EQ(readFile("User.ini"), QByteArray("[Language]\nLanguage=Greek\n"));
     EXPECT_EQ(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{"User.ini"});
+}
+
+// A program killed while it writes keys, at whatever moment: the file is the
+// former one or a later one, whole, and the next write works.
+TEST_F(Settings, ASettingsWriteKilledLeavesTheFileWhole)
+{
+    writeFile("User.ini", "[Language]\nLanguage=English\n");
+    const QByteArray before = readFile("User.ini");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int k = 0;; ++k)
+            IniFile("User.ini").writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), QString(200000, QLatin1Char(char('a' + k % 26))));
+    }
+    // Killed once it has written a few times, in the middle of one of its writes or between two.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile("User.ini").contains("BackupFolder=c"); }, 20000));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    const IniFile after("User.ini");
+    EXPECT_EQ(after.readString(QStringLiteral("Language"), QStringLiteral("Language")), QStringLiteral("English"));
+    const QString value = after.readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"));
+    ASSERT_EQ(value.size(), 200000);
+    EXPECT_EQ(value, QString(200000, value[0]));
+    QStringList left = QDir::current().entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("User.ini.lock"));   // a lock left by the killed write
+    EXPECT_EQ(left, QStringList{"User.ini"});
+    IniFile("User.ini").writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), QStringLiteral("/srv"));
+    EXPECT_EQ(IniFile("User.ini").readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder")), QStringLiteral("/srv"));
+    EXPECT_FALSE(QFile::exists(path("User.ini.lock")));
+    EXPECT_NE(before, readFile("User.ini"));
 }
 #endif
 
