@@ -12,6 +12,7 @@
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -112,6 +113,7 @@ TEST_P(TwoDesks, ACommandOnWhatAnotherDeskChangedMeanwhileWritesNothing)
         Departures,     // F3, answered Yes while the other desk acts
         DeleteRoom,     // the rooms editor's Delete on room 25, answered Yes
         RenumberRoom,   // the rooms editor's list: room 25 typed as 27
+        AddRoom,        // the rooms editor's new number 27
         EmptyHistory    // the History menu's deletion, answered Yes
     };
     const QString departuresChanged = BookingTexts::departuresChangedMeanwhile(true);
@@ -122,7 +124,7 @@ TEST_P(TwoDesks, ACommandOnWhatAnotherDeskChangedMeanwhileWritesNothing)
         const char *name;
         Command command;
         std::function<void()> other;
-        QString message;
+        QString message;   // empty: the engine's refusal, shown as an error
     } cases[] = {
         {"departures, the other desk processed them", Command::Departures, [this] { otherProcessesDepartures(); }, departuresChanged},
         {"departures, 14 became due", Command::Departures, [this] { otherShortens14(); }, departuresChanged},
@@ -133,6 +135,7 @@ TEST_P(TwoDesks, ACommandOnWhatAnotherDeskChangedMeanwhileWritesNothing)
         {"delete, 25 deleted", Command::DeleteRoom, [this] { otherDeletes25(); }, gone25},
         {"renumber, 25 renumbered", Command::RenumberRoom, [this] { otherRenumbers25(); }, gone25},
         {"renumber, 25 deleted", Command::RenumberRoom, [this] { otherDeletes25(); }, gone25},
+        {"add, 27 added by the other desk", Command::AddRoom, [this] { addRoom("27"); }, QString()},
         {"history, the other desk processed the departures", Command::EmptyHistory, [this] { otherProcessesDepartures(); }, historyChanged},
         {"history, the other desk emptied it", Command::EmptyHistory, [this] { otherEmptiesTheHistory(); }, historyChanged},
     };
@@ -144,6 +147,7 @@ TEST_P(TwoDesks, ACommandOnWhatAnotherDeskChangedMeanwhileWritesNothing)
         win->LoadRooms();
         win->RefreshGrid();
         prompter.messages.clear();
+        prompter.errors.clear();
         prompter.questions.clear();
         prompter.dialogHandlers.clear();
 
@@ -181,6 +185,14 @@ TEST_P(TwoDesks, ACommandOnWhatAnotherDeskChangedMeanwhileWritesNothing)
                 shown = listed(d);
             });
             break;
+        case Command::AddRoom:
+            inEditor([&](QDialog &d) {
+                other();
+                child<QLineEdit>(d, "edNewRoom")->setText("27");
+                child<QPushButton>(d, "btnNewRoom")->click();
+                shown = listed(d);
+            });
+            break;
         case Command::EmptyHistory:
             prompter.yesNoAnswers = {true};
             prompter.whileAsking = other;
@@ -192,9 +204,14 @@ TEST_P(TwoDesks, ACommandOnWhatAnotherDeskChangedMeanwhileWritesNothing)
 
         ASSERT_FALSE(after.isEmpty());
         EXPECT_EQ(dumpAll(), after);
-        EXPECT_EQ(prompter.messages, QStringList{c.message});
-        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
-        if (c.command == Command::DeleteRoom || c.command == Command::RenumberRoom) {
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+            EXPECT_EQ(prompter.errors.size(), 1);
+        } else {
+            EXPECT_EQ(prompter.messages, QStringList{c.message});
+            EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+        }
+        if (c.command == Command::DeleteRoom || c.command == Command::RenumberRoom || c.command == Command::AddRoom) {
             EXPECT_EQ(shown, roomNumbers());
         }
         if (c.command == Command::EmptyHistory)
