@@ -1,5 +1,6 @@
 #include "Rooms.h"
 #include "BookingTexts.h"
+#include "Globals.h"
 #include "Prompts.h"
 #include "RoomsStore.h"
 #include "ui_Rooms.h"
@@ -198,15 +199,36 @@ void TfrmRooms::btnNewRoomClick()
 void TfrmRooms::btDeleteClick()
 {
     // Room numbers are matched whole, whatever their length.
-    const QString room = m_list->numberAt(ui->DBGrid1->currentIndex().row());
+    const int row = ui->DBGrid1->currentIndex().row();
     if (!Prompts::get().askYesNo(BookingTexts::roomsDeleteCaption(), BookingTexts::roomsDeleteQuestion()))
         return;
-    Prompts::runGuarded([&] { changeThenReopen([&] { RoomsStore::deleteRoom(m_conn, room); }); });
+    if (row < 0 || row >= m_list->rowCount())
+        return;   // an empty list: nothing to delete
+    const RoomsStore::Room room = m_list->room(row);
+    RoomsStore::Change change = RoomsStore::Change::Done;
+    Prompts::runGuarded([&] { changeThenReopen([&] { change = RoomsStore::deleteRoom(m_conn, room); }); });
+    reportChange(change, room.room.RoomNumber);
 }
 
 bool TfrmRooms::renumber(int row, const QString &typedNumber)
 {
-    bool changed = false;
-    Prompts::runGuarded([&] { changed = RoomsStore::renumberRoom(m_conn, m_list->room(row), typedNumber); });
-    return changed;
+    const RoomsStore::Room room = m_list->room(row);
+    RoomsStore::Change change = RoomsStore::Change::Unchanged;
+    Prompts::runGuarded([&] { change = RoomsStore::renumberRoom(m_conn, room, typedNumber); });
+    if (change == RoomsStore::Change::RoomGone) {
+        reportChange(change, room.room.RoomNumber);
+        // The list is read again once the edit has ended, not inside it.
+        QMetaObject::invokeMethod(
+            this, [this] { openList(); }, Qt::QueuedConnection);
+    }
+    return change == RoomsStore::Change::Done;
+}
+
+void TfrmRooms::reportChange(RoomsStore::Change change, const QString &room)
+{
+    const bool greek = Globals::IsGreek();
+    if (change == RoomsStore::Change::RoomGone)
+        Prompts::get().showMessage(BookingTexts::roomGoneMeanwhile(room, greek));
+    else if (change == RoomsStore::Change::StayChanged)
+        Prompts::get().showMessage(BookingTexts::stayChangedMeanwhile(room, greek));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "LastingDialog.h"
+#include "RoomsStore.h"
 
 #include <functional>
 
@@ -33,6 +34,8 @@ private:
     // Renumbers the room of a line of the list; false when nothing changed.
     bool renumber(int row, const QString &typedNumber);
     void moveTo(int row);
+    // Tells the user when another desk changed the room of a line meanwhile.
+    void reportChange(RoomsStore::Change change, const QString &room);
 
     Ui::TfrmRooms *ui;
     Database &m_conn;

@@ -159,7 +159,12 @@ void TfrmCleaning::mnDepartureClick(QAction *)
                                  BookingTexts::departuresQuestion(due.rooms.size(), Departures::roomList(due.rooms), greek)))
         return;
     Departures::Outcome outcome;
-    changeThenRebuild(*this, [&] { outcome = Departures::process(UniConn(), today); });
+    changeThenRebuild(*this, [&] { outcome = Departures::process(UniConn(), today, due.rooms); });
+    if (outcome.changed) {
+        // The board, read again, shows the rooms as the other desk left them.
+        Prompts::get().showMessage(BookingTexts::departuresChangedMeanwhile(greek));
+        return;
+    }
     if (!outcome.unreadable.isEmpty())
         Prompts::get().showMessage(RoomTable::unreadableDeparturesMessage(outcome.unreadable, greek));
 }

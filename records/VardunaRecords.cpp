@@ -20,12 +20,15 @@ void TfrmCleaning::mnArchiveViewClick(QAction *)
 void TfrmCleaning::mnArchiveDeleteClick(QAction *)
 {
     const bool greek = Globals::IsGreek();
+    // The history as it stands when the user is asked is the history deleted.
+    const int shown = ArchiveTable(UniConn()).count();
     if (!Prompts::get().askYesNo(greek ? QStringLiteral("Μή αναστρέψιμη λειτουργία") : QStringLiteral("Non reversible function"),
                                  greek ? QStringLiteral("Θέλετε να διαγραφή το ιστορικό των καθαρισμάτων;")
                                        : QStringLiteral("Delete all history?"),
                                  Prompter::Kind::Warning))
         return;
-    ArchiveTable(UniConn()).removeAll();
+    if (!ArchiveTable(UniConn()).removeAll(shown))
+        Prompts::get().showMessage(ArchiveTable::changedMeanwhileMessage(greek));
 }
 
 void TfrmCleaning::mnCleaningReportClick(QAction *Sender)

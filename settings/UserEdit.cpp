@@ -40,7 +40,15 @@ QString TfrmUserEdit::editedText() const
 void TfrmUserEdit::btOKClick()
 {
     // The file is replaced in one step: a failed write leaves it as it was.
-    if (!m_file.save(editedText()))
+    if (!m_file.save(editedText())) {
+        if (m_file.changedMeanwhile()) {
+            // Another program wrote the file while it was shown here: nothing is
+            // written, and the editor stays open on the file as it is now.
+            Prompts::get().showMessage(SettingsTexts::parametersChangedMeanwhile(Globals::IsGreek()));
+            FormCreate();
+            return;
+        }
         Prompts::get().showMessage(SettingsTexts::parametersFileError(Globals::IsGreek()));
+    }
     accept();
 }

@@ -179,7 +179,7 @@ TEST_P(DeparturesTest, twoDesksProcessingAtOnceArchiveEveryStayOnce)
             std::this_thread::yield();
         try {
             if (desks[i].error.empty())
-                desks[i].processed = Departures::process(desk, today).processed;
+                desks[i].processed = Departures::process(desk, today, Departures::dueRooms(desk, today).rooms).processed;
         } catch (const std::exception &e) {
             desks[i].error = e.what();
         }

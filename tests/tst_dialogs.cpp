@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "ParametersFile.h"
 #include "PrinterChoice.h"
+#include "SettingsTexts.h"
 #include "Tersolins.h"
 #include "Varduna.h"
 
@@ -203,6 +204,31 @@ TEST_F(DialogCore, ParametersFileFoundWhateverTheCaseOfItsName)
     ASSERT_TRUE(file.save(QStringLiteral("[Language]\nLanguage=Greek")));
     EXPECT_EQ(QDir::current().entryList(QDir::Files), QStringList{QStringLiteral("user.ini")});
     EXPECT_EQ(readFile(QStringLiteral("user.ini")), "[Language]\nLanguage=Greek\n");
+}
+
+// Another copy of the program writes a key while the editor shows the file:
+// the editor's text is not written over it, whether the file was there or not.
+TEST_F(DialogCore, ParametersFileChangedMeanwhileIsNotWrittenOver)
+{
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "a file" : "no file");
+        QFile::remove(QStringLiteral("User.ini"));
+        if (existed)
+            writeFile(QStringLiteral("User.ini"), "[Language]\r\nLanguage=Greek\r\n");
+        ParametersFile file;
+        EXPECT_EQ(file.load(), existed);
+        IniFile(QStringLiteral("User.ini")).writeString(QStringLiteral("Printers"), QStringLiteral("Printer"), QStringLiteral("Laser"));
+        const QByteArray other = readFile(QStringLiteral("User.ini"));
+        EXPECT_FALSE(file.save(QStringLiteral("[Language]\nLanguage=English")));
+        EXPECT_TRUE(file.changedMeanwhile());
+        EXPECT_EQ(readFile(QStringLiteral("User.ini")), other);
+        // Read again, the file is written.
+        ASSERT_TRUE(file.load());
+        ASSERT_TRUE(file.save(file.text() + QStringLiteral("\n[Backup]\nBackupFolder=/srv")));
+        EXPECT_FALSE(file.changedMeanwhile());
+        EXPECT_TRUE(readFile(QStringLiteral("User.ini")).contains("Printer=Laser"));
+        EXPECT_TRUE(readFile(QStringLiteral("User.ini")).contains("BackupFolder=/srv"));
+    }
 }
 
 TEST_F(DialogCore, ParametersFileThatCouldNotBeReadIsNotEmptied)
@@ -717,6 +743,41 @@ TEST_P(Dialogs, ParametersFileThatCannotBeReadOrWrittenIsReportedAndKept)
     EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
     EXPECT_EQ(QDir::current().entryList({QStringLiteral("*.ini*")}, QDir::Files), QStringList{"User.ini"});
 #endif
+}
+
+// The editor's OK after another program wrote the file: nothing is written,
+// the message says so and the editor shows the file as it is now; the next OK writes.
+TEST_P(Dialogs, ParametersEditorKeepsAKeyAnotherProgramWroteMeanwhile)
+{
+    startProgram();
+    prompter.yesNoAnswers.push_back(true);
+    QString shownAfter;
+    bool openAfter = false;
+    open("mnParametersChange", [&](QDialog &d) {
+        auto *memo = child<QPlainTextEdit>(d, "memParameters");
+        memo->setPlainText(memo->toPlainText() + QStringLiteral("\n[Backup]\nBackupFolder=/srv/mine"));
+        IniFile(QLatin1String(SettingsFileName)).writeString(QStringLiteral("Printers"), QStringLiteral("Printer"), QStringLiteral("Laser"));
+        child<QPushButton>(d, "btOK")->click();
+        openAfter = d.result() != QDialog::Accepted;
+        shownAfter = memo->toPlainText();
+        memo->setPlainText(memo->toPlainText() + QStringLiteral("\n[Backup]\nBackupFolder=/srv/mine"));
+        child<QPushButton>(d, "btOK")->click();
+        return d.result();
+    });
+    EXPECT_EQ(prompter.messages, QStringList{SettingsTexts::parametersChangedMeanwhile(true)});
+    EXPECT_TRUE(openAfter);
+    EXPECT_TRUE(shownAfter.contains(QStringLiteral("Printer=Laser")));
+    EXPECT_FALSE(shownAfter.contains(QStringLiteral("/srv/mine")));
+    EXPECT_EQ(PrinterName, QStringLiteral("Laser"));
+    EXPECT_EQ(BackupFolder, QStringLiteral("/srv/mine"));
+}
+
+TEST(DialogTexts, ParametersChangedMeanwhileInBothLanguages)
+{
+    EXPECT_EQ(SettingsTexts::parametersChangedMeanwhile(false),
+              QStringLiteral("Another program changed the parameters file meanwhile. Nothing was written; the file is shown as it is now."));
+    EXPECT_EQ(SettingsTexts::parametersChangedMeanwhile(true),
+              QStringLiteral("Άλλο πρόγραμμα άλλαξε στο μεταξύ το αρχείο παραμέτρων. Δεν γράφτηκε τίποτα· το αρχείο φαίνεται όπως είναι τώρα."));
 }
 
 TEST_P(Dialogs, AboutBoxShowsTheEngineInBothLanguages)

@@ -133,6 +133,27 @@ TEST_P(RoomsEditor, DeletingAsksAndTakesTheRoomsActionsButNotItsHistory)
     EXPECT_TRUE(boardRooms().isEmpty());   // the board followed when the editor closed
 }
 
+// The room goes first, its actions after it: a failure at the actions keeps both.
+TEST_P(RoomsEditor, DeletingThatFailsHalfWayLeavesEveryTableAsItWas)
+{
+    bookRoom("12", today - 1, today + 3);
+    addCleaning("12", today, ActionCode::Towels, "note");
+    failOn("DELETE", "cleaning");
+    startProgram();
+    const QStringList before = dumpAll();
+    prompter.yesNoAnswers = {true};
+    QStringList shown;
+    inEditor([&](QDialog &d) {
+        child<QPushButton>(d, "btDelete")->click();
+        shown = listed(d);
+    });
+    ASSERT_EQ(prompter.errors.size(), 1);
+    EXPECT_TRUE(prompter.errors[0].contains("planned failure")) << prompter.errors[0].toStdString();
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_EQ(shown, QStringList{"12"});
+    EXPECT_EQ(boardRooms(), QStringList{"12"});
+}
+
 TEST_P(RoomsEditor, RenumberingCarriesTheActionsButNotTheHistory)
 {
     addRoom("9");

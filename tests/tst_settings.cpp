@@ -7,9 +7,18 @@
 #include "DateValue.h"
 #include "TextUtil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace Globals;
 
@@ -204,6 +213,95 @@ TEST_F(Settings, ValueWithALineBreakIsRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(readFile("User.ini"), QByteArray("[Backup]\r\nBackupFolder=/srv/backup\r\n"));
     }
 }
+
+// Two copies of the program in one folder: each read the file at its start,
+// and each writes a key of its own later. Both keys stay.
+TEST_F(Settings, TwoProgramsWritingTheFileKeepEachOthersKeys)
+{
+    writeFile("User.ini", "[Language]\nLanguage=English\n");
+    IniFile first("User.ini");
+    IniFile second("user.ini");
+    second.writeString(QStringLiteral("Printers"), QStringLiteral("Printer"), QStringLiteral("Laser"));
+    first.writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), QStringLiteral("/srv/backup"));
+    first.writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("Greek"));
+    const IniFile now("User.ini");
+    EXPECT_EQ(now.readString(QStringLiteral("Printers"), QStringLiteral("Printer")), QStringLiteral("Laser"));
+    EXPECT_EQ(now.readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder")), QStringLiteral("/srv/backup"));
+    EXPECT_EQ(now.readString(QStringLiteral("Language"), QStringLiteral("Language")), QStringLiteral("Greek"));
+    EXPECT_FALSE(QFile::exists(path("User.ini.lock")));
+}
+
+// Another program in the middle of its write holds the file's lock: the write
+// waits, then gives up with a reason and the file stays as it was.
+TEST_F(Settings, AWriteWhileAnotherProgramHoldsTheLockChangesNothing)
+{
+    writeFile("User.ini", "[Language]\nLanguage=English\n");
+    QLockFile other(path("User.ini.lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    try {
+        IniFile("User.ini").writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("Greek"));
+        ADD_FAILURE() << "the write went past another program's lock";
+    } catch (const SettingsError &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("another program is writing it"))) << e.what();
+    }
+    EXPECT_EQ(readFile("User.ini"), QByteArray("[Language]\nLanguage=English\n"));
+}
+
+#ifdef Q_OS_UNIX
+// A program killed while it held the lock (in the middle of its write) leaves
+// the lock behind; the next write takes it over, and no temporary is left.
+TEST_F(Settings, ALockLeftByAKilledProgramIsTakenOver)
+{
+    writeFile("User.ini", "[Language]\nLanguage=English\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile held(QStringLiteral("User.ini.lock"));
+        held.tryLock(0);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(QFile::exists(path("User.ini.lock")));
+    IniFile("User.ini").writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("Greek"));
+    EXPECT_EQ(readFile("User.ini"), QByteArray("[Language]\nLanguage=Greek\n"));
+    EXPECT_EQ(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{"User.ini"});
+}
+
+// A program killed while it writes keys, at whatever moment: the file is the
+// former one or a later one, whole, and the next write works.
+TEST_F(Settings, ASettingsWriteKilledLeavesTheFileWhole)
+{
+    writeFile("User.ini", "[Language]\nLanguage=English\n");
+    const QByteArray before = readFile("User.ini");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int k = 0;; ++k)
+            IniFile("User.ini").writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), QString(200000, QLatin1Char(char('a' + k % 26))));
+    }
+    // Killed once it has written a few times, in the middle of one of its writes or between two.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile("User.ini").contains("BackupFolder=c"); }, 20000));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    const IniFile after("User.ini");
+    EXPECT_EQ(after.readString(QStringLiteral("Language"), QStringLiteral("Language")), QStringLiteral("English"));
+    const QString value = after.readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"));
+    ASSERT_EQ(value.size(), 200000);
+    EXPECT_EQ(value, QString(200000, value[0]));
+    QStringList left = QDir::current().entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("User.ini.lock"));   // a lock left by the killed write
+    EXPECT_EQ(left, QStringList{"User.ini"});
+    IniFile("User.ini").writeString(QStringLiteral("Backup"), QStringLiteral("BackupFolder"), QStringLiteral("/srv"));
+    EXPECT_EQ(IniFile("User.ini").readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder")), QStringLiteral("/srv"));
+    EXPECT_FALSE(QFile::exists(path("User.ini.lock")));
+    EXPECT_NE(before, readFile("User.ini"));
+}
+#endif
 
 TEST(DateValueTest, DayCountsAndTexts)
 {

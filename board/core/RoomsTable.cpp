@@ -174,14 +174,14 @@ void RoomsTable::insert(const QString &number, qint32 pax)
     m_db.execute(InsertRoom, {{"room_number", number}, {"arrival", 0.0}, {"departure", 0.0}, {"room_pax", pax}, {"book_pax", 0}, {"book_baby", 0}, {"double_bed", 0}});
 }
 
-void RoomsTable::renumber(const QString &old, const QString &number)
+int RoomsTable::renumber(const QString &old, const QString &number)
 {
-    m_db.execute(UpdateRoom, {{"room_number", number}, {"Old_room_number", old}});
+    return m_db.execute(UpdateRoom, {{"room_number", number}, {"Old_room_number", old}});
 }
 
-void RoomsTable::remove(const QString &number)
+int RoomsTable::remove(const QString &number)
 {
-    m_db.execute(DeleteRoom, {{"room_number", number}});
+    return m_db.execute(DeleteRoom, {{"room_number", number}});
 }
 
 QSqlQuery RoomsTable::exportRows()

@@ -55,9 +55,10 @@ public:
 
     // Adds a free room with capacity pax.
     void insert(const QString &number, qint32 pax);
-    // Gives room old a new number; its other columns stay as they are.
-    void renumber(const QString &old, const QString &number);
-    void remove(const QString &number);
+    // Gives room old a new number; its other columns stay as they are. Both
+    // give the count of rooms changed: 0 when there is no such room.
+    int renumber(const QString &old, const QString &number);
+    int remove(const QString &number);
 
 private:
     Database &m_db;

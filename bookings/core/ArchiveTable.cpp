@@ -1,5 +1,6 @@
 #include "ArchiveTable.h"
 #include "Database.h"
+#include "Transaction.h"
 
 void ArchiveTable::insert(const QString &room, double day, int action)
 {
@@ -25,9 +26,34 @@ QVector<ArchiveRow> ArchiveTable::ofRoom(const QString &room)
     return rows;
 }
 
-void ArchiveTable::removeAll()
+int ArchiveTable::count()
 {
-    m_db.emptyTable("archive");
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT COUNT(*) FROM archive"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+bool ArchiveTable::removeAll(int shown)
+{
+    bool same = false;
+    // In a transaction, not by TRUNCATE: on MySQL the locking count holds off
+    // another desk's insert between the count and the deletion.
+    inWriteTransaction(m_db, [&] {
+        same = false;
+        {
+            QSqlQuery q = m_db.exec(m_db.isMySql() ? QStringLiteral("SELECT COUNT(*) FROM archive FOR UPDATE")
+                                                   : QStringLiteral("SELECT COUNT(*) FROM archive"));
+            same = q.next() && q.value(0).toInt() == shown;
+        }
+        if (same)
+            m_db.emptyTable("archive", Database::Emptying::Undoable);
+    });
+    return same;
+}
+
+QString ArchiveTable::changedMeanwhileMessage(bool greek)
+{
+    return greek ? QStringLiteral("Άλλη θέση εργασίας άλλαξε στο μεταξύ το ιστορικό. Δεν διαγράφηκε τίποτα.")
+                 : QStringLiteral("Another desk changed the history meanwhile. Nothing was deleted.");
 }
 
 QSqlQuery ArchiveTable::exportRows()

@@ -24,8 +24,15 @@ public:
     void copyCleaning(const QString &room);
     // The rows of a room, oldest day first.
     QVector<ArchiveRow> ofRoom(const QString &room);
-    // Empties the history (on MySQL at once, beyond any transaction's reach).
-    void removeAll();
+    // The number of rows in the history.
+    int count();
+    // Empties the history in one transaction, only while it holds shown rows
+    // (count() when the user was asked): false, and nothing deleted, when
+    // another desk added to the history (a departure processing, an import) or
+    // emptied it meanwhile.
+    bool removeAll(int shown);
+    // What the user is told when removeAll found another count.
+    static QString changedMeanwhileMessage(bool greek);
     // Every row in the columns of the export file "Archive.txt".
     QSqlQuery exportRows();
 

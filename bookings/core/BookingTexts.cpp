@@ -103,4 +103,17 @@ QString departuresQuestion(int count, const QString &roomList, bool greek)
         + roomList + lineBreak + QStringLiteral("Proceed?");
 }
 
+QString departuresChangedMeanwhile(bool greek)
+{
+    return pick(greek, "Άλλη θέση εργασίας άλλαξε στο μεταξύ τις αναχωρήσεις. Δεν έγινε καμία αλλαγή· δείτε τον πίνακα και ξαναδοκιμάστε.",
+                "Another desk changed the departures meanwhile. Nothing was changed; check the board and try again.");
+}
+
+QString roomGoneMeanwhile(const QString &room, bool greek)
+{
+    return pick(greek, "Άλλη θέση εργασίας άλλαξε τον αριθμό ή διέγραψε στο μεταξύ το δωμάτιο %1. Δεν έγινε καμία αλλαγή.",
+                "Another desk renumbered or deleted room %1 meanwhile. Nothing was changed.")
+        .arg(room);
+}
+
 }

@@ -44,5 +44,11 @@ QString cancelQuestion(bool greek);
 QString noDepartures(bool greek);
 QString departuresCaption(bool greek);
 QString departuresQuestion(int count, const QString &roomList, bool greek);
+// The rooms due when the question was answered were not those it named.
+QString departuresChangedMeanwhile(bool greek);
+
+// The rooms editor: the room of a line was renumbered or deleted by another
+// desk after the list was read.
+QString roomGoneMeanwhile(const QString &room, bool greek);
 
 }

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QString InsertDeparture = QStringLiteral(
@@ -30,6 +32,14 @@ Departures::Due split(const QVector<TRoomData> &rows)
     return due;
 }
 
+// The same stays: one room for one room, with the same arrival and departure.
+bool sameStays(const QVector<TRoomData> &a, const QVector<TRoomData> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TRoomData &x, const TRoomData &y) {
+        return x.RoomNumber == y.RoomNumber && x.Arrival == y.Arrival && x.Departure == y.Departure;
+    });
+}
+
 }
 
 Departures::Due Departures::dueRooms(Database &db, double today)
@@ -45,18 +55,25 @@ QString Departures::roomList(const QVector<TRoomData> &rooms)
     return numbers.join(QStringLiteral(", "));
 }
 
-Departures::Outcome Departures::process(Database &db, double today)
+Departures::Outcome Departures::process(Database &db, double today, const QVector<TRoomData> &asked)
 {
     Outcome outcome;
     // Two desks processing at once: the second one waits here for the first
-    // one's commit and then finds only what is still due, so that no stay is
-    // archived twice.
+    // one's commit and then finds the rooms it asked about gone, so that no
+    // stay is archived twice.
     inWriteTransaction(db, [&] {
+        outcome = Outcome();
         RoomsTable rooms(db);
         CleaningTable cleaning(db);
         ArchiveTable archive(db);
         // The rooms due now, read inside the transaction; the reading ends before the first change.
         const Due due = split(rooms.due(today, true));
+        // Only the stays that the user agreed to: a stay that became due
+        // meanwhile was not named, one that changed is no longer the stay named.
+        if (!sameStays(due.rooms, asked)) {
+            outcome.changed = true;
+            return;
+        }
         for (const TRoomData &d : due.rooms) {
             archive.insert(d.RoomNumber, d.Arrival, ActionCode::Arrival);
             archive.copyCleaning(d.RoomNumber);

@@ -25,16 +25,19 @@ public:
     // "9, 10, 101": the room numbers in the order given.
     static QString roomList(const QVector<TRoomData> &rooms);
 
-    // Processes every room due on today in one transaction (all or none);
-    // returns the rooms processed and those left for their dates. The due rooms
-    // are locked for the transaction: a second desk processing at the same time
-    // waits, then finds only the rooms that are still due (none, when the first
-    // took them all).
+    // Processes the stays of asked (the due rooms that the question named) in
+    // one transaction (all or none); returns the rooms processed and those left
+    // for their dates. The due rooms are read again and locked in the
+    // transaction: when they are not the stays asked about (another desk
+    // processed, moved, changed or booked a due stay meanwhile) nothing is
+    // written and changed says so; a second desk processing at the same time
+    // thus waits for the first one's commit and then writes nothing.
     struct Outcome {
         int processed = 0;
         QStringList unreadable;
+        bool changed = false;
     };
-    static Outcome process(Database &db, double today);
+    static Outcome process(Database &db, double today, const QVector<TRoomData> &asked);
 
     // The rooms whose departure was recorded on day.
     static QStringList roomsOn(Database &db, double day);

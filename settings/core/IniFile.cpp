@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace {
 
@@ -56,10 +57,33 @@ QString IniFile::resolve(const QString &fileName)
     return fileName;
 }
 
-void IniFile::load()
+std::unique_ptr<QLockFile> IniFile::lock(const QString &path, QString *error)
+{
+    auto file = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    // A write takes milliseconds: a lock older than this is one a hung program forgot.
+    file->setStaleLockTime(30 * 1000);
+    if (file->tryLock(5 * 1000))
+        return file;
+    switch (file->error()) {
+    case QLockFile::LockFailedError:
+        *error = QStringLiteral("another program is writing it");
+        break;
+    case QLockFile::PermissionError:
+        *error = QStringLiteral("its lock file cannot be made in its folder");
+        break;
+    default:
+        *error = QStringLiteral("its lock file cannot be made");
+        break;
+    }
+    return nullptr;
+}
+
+bool IniFile::load()
 {
     QFile file(m_path);
-    m_text = TextFile::parse(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    const bool opened = file.open(QIODevice::ReadOnly);
+    m_text = TextFile::parse(opened ? file.readAll() : QByteArray());
+    return (opened && file.error() == QFileDevice::NoError) || !file.exists();
 }
 
 void IniFile::save() const
@@ -118,6 +142,14 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     // section, of its own: such a value is refused before anything changes.
     if (hasLineBreak(value) || hasLineBreak(key) || hasLineBreak(section))
         throw LineBreakError(SettingsTexts::lineBreakRefused(Globals::IsGreek(), key));
+    QString why;
+    const std::unique_ptr<QLockFile> held = lock(m_path, &why);
+    if (!held)
+        throw SettingsError(QStringLiteral("Cannot write the settings file \"%1\": %2").arg(m_path, why));
+    // The file as it is now: another copy of the program may have written a key since it was read.
+    // A file that is there but cannot be read is not written over with one key.
+    if (!load())
+        throw SettingsError(QStringLiteral("Cannot write the settings file \"%1\": it cannot be read").arg(m_path));
     // Only the key's own line changes; a new key goes after the section's last entry.
     const QString newLine = key + QLatin1Char('=') + value;
     int s = findSection(section);

@@ -3,6 +3,7 @@
 #include "IniFile.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QHash>
 
 ParametersFile::ParametersFile()
@@ -16,21 +17,36 @@ ParametersFile::ParametersFile(const QString &fileName)
     m_file.eol = TextFile::platformEol();
 }
 
+namespace {
+
+// The file's bytes, and whether it is there; false when it is there and cannot be read.
+bool readBytes(const QString &path, QByteArray &data, bool &exists, QString &error)
+{
+    QFile file(path);
+    exists = file.exists();
+    data.clear();
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+}
+
 bool ParametersFile::load()
 {
     m_loaded = false;
+    m_changed = false;
     m_file.lines.clear();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+    if (!readBytes(m_path, m_read, m_existed, m_error))
         return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_error = file.errorString();
-        return false;
-    }
-    m_file = TextFile::parse(data);
+    m_file = TextFile::parse(m_read);
     m_loaded = true;
     return true;
 }
@@ -58,9 +74,27 @@ bool ParametersFile::save(const QString &text)
         line.raw = rawOf.value(lineText);
         out.lines << line;
     }
-    if (!TextFile::replace(m_path, TextFile::join(out), &m_error))
+    m_changed = false;
+    const std::unique_ptr<QLockFile> held = IniFile::lock(m_path, &m_error);
+    if (!held)
+        return false;
+    // What the editor showed must still be the file: a key that another copy
+    // of the program wrote meanwhile is not written over unseen.
+    QByteArray now;
+    bool existsNow = false;
+    QString why;
+    const bool readNow = readBytes(m_path, now, existsNow, why);
+    if (existsNow != m_existed || (m_loaded && (!readNow || now != m_read))) {
+        m_changed = true;
+        m_error = QStringLiteral("the file was changed by another program meanwhile");
+        return false;
+    }
+    const QByteArray bytes = TextFile::join(out);
+    if (!TextFile::replace(m_path, bytes, &m_error))
         return false;
     m_file = out;
+    m_read = bytes;
+    m_existed = true;
     m_loaded = true;
     return true;
 }

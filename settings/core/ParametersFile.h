@@ -21,12 +21,20 @@ public:
     // line end. The file is replaced in one step: false when that fails, and
     // then the file keeps its former content. After a failed read, an empty
     // text writes nothing, so that a file that could not be shown is not emptied.
+    // The file is compared, under the lock of every writer (IniFile::lock),
+    // with what load() read: when another program changed it meanwhile nothing
+    // is written, save() gives false and changedMeanwhile() says so.
     bool save(const QString &text);
     QString errorString() const { return m_error; }
+    bool changedMeanwhile() const { return m_changed; }
 
 private:
     QString m_path;
     TextFile::Lines m_file;
     bool m_loaded = false;
+    // The bytes read, and whether there was a file: what the editor showed.
+    QByteArray m_read;
+    bool m_existed = false;
+    bool m_changed = false;
     QString m_error;
 };

@@ -57,6 +57,14 @@ QString parametersFileError(bool greek)
     return greek ? QStringLiteral("Υπάρχει πρόβλημα στο αρχείο παραμέτρων!") : QStringLiteral("Parameters file error!");
 }
 
+QString parametersChangedMeanwhile(bool greek)
+{
+    return greek ? QStringLiteral("Άλλο πρόγραμμα άλλαξε στο μεταξύ το αρχείο παραμέτρων. Δεν γράφτηκε τίποτα· "
+                                  "το αρχείο φαίνεται όπως είναι τώρα.")
+                 : QStringLiteral("Another program changed the parameters file meanwhile. Nothing was written; "
+                                  "the file is shown as it is now.");
+}
+
 QString lineBreakRefused(bool greek, const QString &key)
 {
     return greek ? QStringLiteral("Η τιμή του \"%1\" περιέχει αλλαγή γραμμής και δεν αποθηκεύτηκε. Γράψτε την σε μία γραμμή.").arg(key)

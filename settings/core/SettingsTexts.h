@@ -34,6 +34,8 @@ QString parametersTitle();
 QString parametersCaption(bool greek);
 QString parametersQuestion(bool greek);
 QString parametersFileError(bool greek);
+// The parameters editor's file was written by another program while it was open.
+QString parametersChangedMeanwhile(bool greek);
 
 // The settings file: a value with a line break that is not stored, a colour
 // that cannot be read (its default is used), and a sealed password whose
