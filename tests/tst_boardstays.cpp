@@ -58,7 +58,7 @@ protected:
     {
         for (const RoomsStore::Room &room : RoomsStore::list(db())) {
             if (room.room.RoomNumber == from) {
-                ASSERT_TRUE(RoomsStore::renumberRoom(db(), room, to));
+                ASSERT_EQ(RoomsStore::renumberRoom(db(), room, to), RoomsStore::Change::Done);
             }
         }
     }
@@ -73,7 +73,13 @@ protected:
     {
         ASSERT_EQ(RoomChange::move(db(), from, to, stayOf(from), today), RoomChange::Outcome::Moved);
     }
-    void remove(const QString &room) { RoomsStore::deleteRoom(db(), room); }
+    void remove(const QString &number)
+    {
+        for (const RoomsStore::Room &room : RoomsStore::list(db()))
+            if (room.room.RoomNumber == number) {
+                ASSERT_EQ(RoomsStore::deleteRoom(db(), room), RoomsStore::Change::Done);
+            }
+    }
 
     // Every cell of the board, headers included, as text.
     QStringList boardCells() const
