@@ -22,6 +22,8 @@
 #include <set>
 #include <thread>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -249,6 +251,43 @@ TEST_P(Exchange, ExportThenImportGivesBackAllFourTables)
     EXPECT_EQ(win->rooms().lastDate(), today + 3);
     EXPECT_EQ(boardRooms(), (QStringList{"7", "101"}));
     EXPECT_EQ(BoardCells::textOf(win, "101", today), QStringLiteral("*#Κ"));
+}
+
+// Another desk processes a departure while the export reads: the files hold
+// the database as it was before or as it is after, never half of each.
+TEST_P(Exchange, TheExportReadsOneStateOfTheDatabase)
+{
+    if (engine() == DbEngine::SQLite)
+        GTEST_SKIP() << "an SQLite export holds the file's read lock: another desk's write waits for its end";
+    seed();
+    startProgram();
+    Database desk(QStringLiteral("export-desk"));
+    TestMariaDb::open(desk, mysqlDbName);
+    TableExchange::exportFiles(desk);
+    const QMap<QString, QByteArray> before = files();
+
+    // Once the rooms are read, room 7 leaves into the history.
+    struct OtherDeskBetweenTables : Progress {
+        std::function<void()> act;
+        void begin(const QString &, int) override {}
+        void advance(int done) override
+        {
+            if (done == 1 && act)
+                std::exchange(act, nullptr)();
+        }
+        void end() override {}
+    } progress;
+    progress.act = [&] {
+        inTransaction(db(), [&] {
+            db().execute("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('7', :a, :d)",
+                         {{"a", ActionCode::Departure}, {"d", today}});
+            db().execute("UPDATE rooms SET arrival = 0, departure = 0 WHERE room_number = '7'");
+            db().execute("DELETE FROM cleaning WHERE room_number = '7'");
+        });
+    };
+    TableExchange::exportFiles(desk, progress);
+    EXPECT_FALSE(progress.act);
+    EXPECT_EQ(files(), before);
 }
 
 TEST_P(Exchange, ExportWritesExactBytes)

@@ -320,12 +320,18 @@ void TableExchange::exportFiles(Database &db, Progress &progress)
     // Steps: the four tables read, then the four files written.
     const int steps = tables().size() + 1;
     ProgressScope scope(progress, exportProgressText(), steps);
+    // One state of the database: the four tables are read in one transaction,
+    // so that a stay another desk moves meanwhile (a departure processed, a
+    // booking changed) is in every file as it was or in every file as it is.
     QVector<QByteArray> contents;
-    for (const TableFile &file : tables()) {
-        const int done = contents.size();
-        contents << exportTable(db, file, [&] { scope.advance(done); });
-        scope.advance(contents.size());
-    }
+    inTransaction(db, [&] {
+        contents.clear();
+        for (const TableFile &file : tables()) {
+            const int done = contents.size();
+            contents << exportTable(db, file, [&] { scope.advance(done); });
+            scope.advance(contents.size());
+        }
+    });
 
     // Each file goes to a temporary file of its own beside it; the four replace
     // the old files only once all four are written and on the disk, so that a
