@@ -304,10 +304,15 @@ TEST_P(DeskLocks, aWriteWhoseConnectionIsLostIsReportedUnknownAndTheBoardReadAga
     addCleaning("101", today + 2, ActionCode::Sheets);
     ASSERT_EQ(BoardCells::textOf(win, "101", today + 2), QString());
 
-    // The history emptied: a statement of its own, outside a transaction (the
+    // A new booking: one statement of its own, outside a transaction (the
     // board's commands write in one, whose loss is known to have written nothing).
-    prompter.yesNoAnswers = {true};
-    killedWhileWaiting("mnArchiveDelete1", "102", today + 1, "archive");
+    addRoom("30");
+    prompter.dialogHandlers.push_back([&](QDialog &d) {
+        choose(child<QComboBox>(d, "dblupRooms"), "30");
+        child<QPushButton>(d, "btnOK")->click();
+        return d.result();
+    });
+    killedWhileWaiting("mnArrival", "102", today + 1, "rooms");
 
     // The connection opened again at once: the board shows what is stored.
     EXPECT_EQ(prompter.errors, QStringList{QString::fromUtf8(Unknown)});
@@ -351,20 +356,23 @@ TEST_P(FrozenServer, aWriteCutOffByAFrozenServerIsReportedUnknownAndTheBoardIsRe
     addCleaning("9", today - 1, ActionCode::Sheets);
     BoardCells::select(win, "9", today);
 
-    // The emptying of the history (a statement of its own, outside a
-    // transaction) reaches the server and waits there for another desk's
-    // rows; the server stops answering while it waits.
-    db().execute(QStringLiteral("INSERT INTO archive ( room_number, cleaning_action, cleaning_date ) VALUES ( '9', 0, :d )"),
-                 {{"d", today - 2}});
+    // A new booking (a statement of its own, outside a transaction) reaches
+    // the server and waits there for another desk's hold of the room; the
+    // server stops answering while it waits.
+    addRoom("30");
     Database desk(QStringLiteral("desk"));
     TestMariaDb::open(desk, mysqlDbName);
     desk.transaction();
-    desk.exec(QStringLiteral("SELECT * FROM archive FOR UPDATE"));
+    desk.exec(QStringLiteral("SELECT * FROM rooms WHERE room_number = '30' FOR UPDATE"));
     std::thread freezer = onLockWait(mysqlDbName, program, [this](Database &) { server.freeze(); });
     {
         Watchdog watchdog(server, 30);
-        prompter.yesNoAnswers = {true};
-        win->actionNamed("mnArchiveDelete1")->trigger();
+        prompter.dialogHandlers.push_back([&](QDialog &d) {
+            choose(child<QComboBox>(d, "dblupRooms"), "30");
+            child<QPushButton>(d, "btnOK")->click();
+            return d.result();
+        });
+        win->actionNamed("mnArrival")->trigger();
         freezer.join();
         EXPECT_TRUE(watchdog.finish()) << "the action waited for the frozen server";
     }
@@ -372,7 +380,7 @@ TEST_P(FrozenServer, aWriteCutOffByAFrozenServerIsReportedUnknownAndTheBoardIsRe
     EXPECT_TRUE(win->UniConn().writeOutcomeUnknown());
     EXPECT_EQ(BoardCells::textOf(win, "9", today - 1), QString());
 
-    // Woken, the server goes on with the emptying on its own: it gives it up,
+    // Woken, the server goes on with the booking on its own: it gives it up,
     // or runs it once the other desk lets the rows go. The next action that
     // reaches the server has the board read again, whichever it was.
     server.thaw();
