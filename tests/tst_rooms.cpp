@@ -12,27 +12,6 @@
 
 class RoomsEditor : public BookingsTest {
 protected:
-    // Opens the rooms editor from the File menu; `work` acts in it while it is shown.
-    void inEditor(const std::function<void(QDialog &)> &work)
-    {
-        prompter.dialogHandlers.push_back([work](QDialog &d) {
-            d.show();
-            work(d);
-            d.reject();
-            return int(QDialog::Rejected);
-        });
-        win->actionNamed("mnFileRooms")->trigger();
-    }
-
-    static QStringList listed(QDialog &d)
-    {
-        QStringList numbers;
-        const QAbstractItemModel *m = child<QTableView>(d, "DBGrid1")->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            numbers << m->index(r, 0).data().toString();
-        return numbers;
-    }
-
     // Edits the number on a line of the list, as typing in the list does.
     static bool editNumber(QDialog &d, int row, const QString &number)
     {

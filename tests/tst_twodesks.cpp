@@ -62,25 +62,6 @@ protected:
     void otherDeletes25() { db().execute("DELETE FROM rooms WHERE room_number = '25'"); }
     void otherEmptiesTheHistory() { ArchiveTable(db()).removeAll(ArchiveTable(db()).count()); }
 
-    // Opens the rooms editor from the File menu; `work` acts in it while it is shown.
-    void inEditor(const std::function<void(QDialog &)> &work)
-    {
-        prompter.dialogHandlers.push_back([work](QDialog &d) {
-            d.show();
-            work(d);
-            d.reject();
-            return int(QDialog::Rejected);
-        });
-        win->actionNamed("mnFileRooms")->trigger();
-    }
-    static QStringList listed(QDialog &d)
-    {
-        QStringList numbers;
-        const QAbstractItemModel *m = child<QTableView>(d, "DBGrid1")->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            numbers << m->index(r, 0).data().toString();
-        return numbers;
-    }
     static void selectListed(QDialog &d, const QString &number)
     {
         auto *view = child<QTableView>(d, "DBGrid1");

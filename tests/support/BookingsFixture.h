@@ -11,11 +11,14 @@
 #include "Tersolins.h"
 #include "Varduna.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDialog>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <QTableView>
+#include <functional>
 
 class BookingsTest : public ProgramTest {
 protected:
@@ -115,6 +118,27 @@ protected:
         for (int k = 1; k < lines; ++k)
             rooms << (Globals::OrientVertical ? grid->Cells(k, 0) : grid->Cells(0, k));
         return rooms;
+    }
+
+    // Opens the rooms editor from the File menu; `work` acts in it while it is shown.
+    void inEditor(const std::function<void(QDialog &)> &work)
+    {
+        prompter.dialogHandlers.push_back([work](QDialog &d) {
+            d.show();
+            work(d);
+            d.reject();
+            return int(QDialog::Rejected);
+        });
+        win->actionNamed("mnFileRooms")->trigger();
+    }
+    // The room numbers that the rooms editor's list shows, in its order.
+    static QStringList listed(QDialog &d)
+    {
+        QStringList numbers;
+        const QAbstractItemModel *m = child<QTableView>(d, "DBGrid1")->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            numbers << m->index(r, 0).data().toString();
+        return numbers;
     }
 
     // Selects the board cell of a room on a day.
