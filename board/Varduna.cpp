@@ -172,7 +172,7 @@ void TfrmCleaning::RefreshGrid()
     }
 }
 
-bool TfrmCleaning::onShownStays(const std::function<void()> &write)
+bool TfrmCleaning::onShownStays(const std::function<void()> &write, const QString &refusedTail)
 {
     try {
         write();
@@ -180,7 +180,8 @@ bool TfrmCleaning::onShownStays(const std::function<void()> &write)
     } catch (const StayChanged &changed) {
         LoadRooms();
         RefreshGrid();
-        Prompts::get().showMessage(StayChanged::message(changed.room(), Globals::IsGreek()));
+        const QString message = StayChanged::message(changed.room(), Globals::IsGreek());
+        Prompts::get().showMessage(refusedTail.isEmpty() ? message : message + QLatin1Char(' ') + refusedTail);
         return false;
     }
 }

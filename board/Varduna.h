@@ -145,7 +145,7 @@ private:
     // another desk changed one of them meanwhile (the write, rolled back, left
     // nothing), the rooms and the board are read again and the room is named;
     // false then.
-    bool onShownStays(const std::function<void()> &write);
+    bool onShownStays(const std::function<void()> &write, const QString &refusedTail = QString());
     // After a failed rebuild: the room table and orientation of the board shown.
     void keepShownBoard();
     // The notes page: its grid over the notes list, and the list read anew.

@@ -88,8 +88,11 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
         if (!Prompts::get().inputQuery(Notes::dialogTitle(room, DateValue::shortDateText(day), true),
                                        Notes::dialogPrompt(true), answer))
             answer = box.text();
+        // A note typed on a stay another desk changed meanwhile is given back.
+        const QString typed = TextUtil::trimBlanksAndControls(answer);
+        const QString giveBack = answer == box.text() || typed.isEmpty() ? QString() : Notes::notStoredText(typed, Globals::IsGreek());
         bool written = true;
-        if (!onShownStays([&] { written = notes.writeCellNote(box, answer); }))
+        if (!onShownStays([&] { written = notes.writeCellNote(box, answer); }, giveBack))
             return;
         if (!written)
             Prompts::get().showMessage(

@@ -148,7 +148,10 @@ TEST_P(BoardStays, aCommandOnAStayAnotherDeskChangedWritesNothingAndReadsTheBoar
             win->actionNamed(command.item)->trigger();
 
             EXPECT_EQ(dumpAll(), after);
-            EXPECT_EQ(prompter.messages, QStringList{changedMessage("12")});
+            // A note typed in the box is given back.
+            const bool typed = QLatin1String(command.item) == QLatin1String("popNotesInsert");
+            EXPECT_EQ(prompter.messages,
+                      QStringList{changedMessage("12") + (typed ? " Η σημείωσή σας δεν αποθηκεύτηκε: new note" : "")});
             EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
             EXPECT_EQ(boardRooms(), change.board);
             expectBoardShowsTheDatabase();
@@ -172,7 +175,8 @@ TEST_P(BoardStays, aNoteBoxOnAStayChangedWhileItIsOpenWritesNothing)
     win->actionNamed("popNotesInsert")->trigger();
     ASSERT_FALSE(after.isEmpty());
     EXPECT_EQ(dumpAll(), after);
-    EXPECT_EQ(prompter.messages, QStringList{changedMessage("12")});
+    // The note typed is given back.
+    EXPECT_EQ(prompter.messages, QStringList{changedMessage("12") + " Η σημείωσή σας δεν αποθηκεύτηκε: new note"});
     EXPECT_EQ(boardRooms(), (QStringList{"14", "15"}));
 
     prompter.messages.clear();

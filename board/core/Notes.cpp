@@ -114,11 +114,17 @@ QString Notes::changedMeanwhileMessage(const QString &room, const QString &dateT
                      : QStringLiteral("Another desk wrote a note on room %1 for %2 meanwhile. The note was not removed.")
                            .arg(room, dateText);
     if (greek)
-        return QStringLiteral("Άλλη θέση εργασίας έγραψε στο μεταξύ σημείωση στο δωμάτιο %1 για τις %2. "
-                              "Η σημείωσή σας δεν αποθηκεύτηκε: %3")
-            .arg(room, dateText, typed);
-    return QStringLiteral("Another desk wrote a note on room %1 for %2 meanwhile. Your note was not stored: %3")
-        .arg(room, dateText, typed);
+        return QStringLiteral("Άλλη θέση εργασίας έγραψε στο μεταξύ σημείωση στο δωμάτιο %1 για τις %2. ")
+                   .arg(room, dateText)
+            + notStoredText(typed, greek);
+    return QStringLiteral("Another desk wrote a note on room %1 for %2 meanwhile. ").arg(room, dateText)
+        + notStoredText(typed, greek);
+}
+
+QString Notes::notStoredText(const QString &typed, bool greek)
+{
+    return (greek ? QStringLiteral("Η σημείωσή σας δεν αποθηκεύτηκε: %1") : QStringLiteral("Your note was not stored: %1"))
+        .arg(typed);
 }
 
 void Notes::clearDayNote(const QString &room, double day, const TRoomData &shown)

@@ -76,6 +76,8 @@ public:
     // Another desk wrote a note on the day while the note dialog was open:
     // the note typed, which was not stored, is given back in the message.
     static QString changedMeanwhileMessage(const QString &room, const QString &dateText, const QString &typed, bool greek);
+    // The sentence that gives a typed note back when it was not stored.
+    static QString notStoredText(const QString &typed, bool greek);
     // Clears the note of every row of a room's day; their actions stay. The
     // room must still hold shown, the stay the board showed, else StayChanged
     // is thrown with nothing cleared.
