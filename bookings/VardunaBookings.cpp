@@ -122,7 +122,12 @@ void TfrmCleaning::mnRoomChangeClick(QAction *)
     const QString from = GetSelectedRoom();
     const int col = grid->Col();
     const int row = grid->Row();
-    const TRoomData stay = Bookings::read(UniConn(), from);
+    TRoomData stay = Bookings::read(UniConn(), from);
+    // The stay to move is the one the board showed (the dialog names only the
+    // room): another stay booked in the room meanwhile is not it.
+    const int index = FindRoom(from);
+    if (index > 0 && (stay.Arrival != FRooms.at(index).Arrival || stay.Departure != FRooms.at(index).Departure))
+        stay.Arrival = stay.Departure = 0;
     // Only a booked room has a stay to move; the selection stays where it was, as after a move.
     if (notBookedAnyMore(*this, stay)) {
         grid->select(col, row);

@@ -93,6 +93,8 @@ TEST_P(StaleStays, NothingChangesOnAStayAnotherDeskChangedOrEnded)
         {"cancellation, 12 moved to 25", Command::Cancel, [this] { otherMovesTo25(); }, When::WhileOpen, {"25"}, "25", 1, &Globals::TowelsLabel},
         {"booking change on an old board, 12 cancelled", Command::BookingChange, [this] { otherCancels(); }, When::Before, {}, nullptr, 0, nullptr},
         {"room change on an old board, 12 moved to 25", Command::RoomChange, [this] { otherMovesTo25(); }, When::Before, {"25"}, "25", 1, &Globals::TowelsLabel},
+        // The room change's dialog names only the room: the stay it moves is the one the board showed.
+        {"room change on an old board, 12 holds another stay", Command::RoomChange, [this] { otherReplaces(); }, When::Before, {"12"}, "12", 2, &Globals::SheetsLabel},
         // The booking change writes every value its dialog showed: one that another desk changed is not written back.
         {"booking change, 12's persons changed", Command::BookingChange, [this] { otherChangesPersons(); }, When::WhileOpen, {"12"}, "12", 1, &Globals::TowelsLabel},
         {"booking change, 12's persons and babies changed", Command::BookingChange, [this] { otherChangesGuests(); }, When::WhileOpen, {"12"}, "12", 1, &Globals::TowelsLabel},
