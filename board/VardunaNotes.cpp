@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "Notes.h"
 #include "Prompts.h"
+#include "StayChanged.h"
 #include "TextUtil.h"
 #include "ui_Varduna.h"
 
@@ -20,9 +21,16 @@ namespace {
 // that another desk wrote on the day meanwhile is not written over.
 void writeListedNote(Database &db, const CleaningRow &entry, const QVector<CleaningRow> &listed, const QString &answer)
 {
-    if (!Notes(db).writeDayNote(Notes::listBox(entry, listed), answer))
-        Prompts::get().showMessage(
-            Notes::changedMeanwhileMessage(entry.room, DateValue::shortDateText(entry.day), answer, Globals::IsGreek()));
+    const bool greek = Globals::IsGreek();
+    try {
+        if (!Notes(db).writeDayNote(Notes::listBox(entry, listed), answer))
+            Prompts::get().showMessage(
+                Notes::changedMeanwhileMessage(entry.room, DateValue::shortDateText(entry.day), answer, greek));
+    } catch (const StayChanged &changed) {
+        // The entry's day went with its stay: the note typed is given back.
+        Prompts::get().showMessage(StayChanged::message(changed.room(), greek) + QLatin1Char(' ')
+                                   + Notes::notStoredText(answer, greek));
+    }
 }
 
 }
@@ -70,7 +78,9 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
         return;
     const int tag = Sender->data().toInt();
     const BoardGrid *grid = sgrdCleaning();
-    if (grid->Cells(grid->Col(), grid->Row()).isEmpty() && tag == NoteTag::Clear)
+    // Clearing takes the notes that the cell's "*" marks, and only those: a
+    // note another desk wrote after the board was built is not removed unseen.
+    if (tag == NoteTag::Clear && !TextUtil::cutBytes(grid->Cells(grid->Col(), grid->Row()), 40).contains(QLatin1Char('*')))
         return;
     const double day = SelectedDay();
     const QString room = GetSelectedRoom();

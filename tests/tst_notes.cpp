@@ -304,6 +304,21 @@ TEST_P(NotesTest, ClearingKeepsTheRowAndItsActionAndAnEmptyCellIsLeftAlone)
     EXPECT_TRUE(prompter.inputs.isEmpty());
 }
 
+// A cell without "*" has no note to clear, whatever another desk wrote on
+// its day after the board was built.
+TEST_P(NotesTest, ClearingLeavesANoteTheBoardDidNotMark)
+{
+    seed();
+    addRow(db(), "101", D + 1, ActionCode::Cleaning);
+    run();
+    ASSERT_EQ(textOf(win, "101", D + 1), QStringLiteral("Κ"));
+    db().execute("UPDATE cleaning SET cleaning_note = 'another desk' WHERE room_number = '101'");
+    select(win, "101", D + 1);
+    trigger("popNoteDelete");
+    EXPECT_EQ(field("cleaning_note", "101", D + 1).toString(), QStringLiteral("another desk"));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+}
+
 TEST_P(NotesTest, ViewingShowsTheWholeNoteOfAMarkedCellOnly)
 {
     const QString longNote = QStringLiteral("Ο πελάτης ζήτησε επιπλέον μαξιλάρια και κουβέρτα για το παιδί");
@@ -586,6 +601,50 @@ TEST_P(NotesTest, DeleteOnTheNotesPageComparesAsModifyDoes)
         EXPECT_EQ(dayCodes(), c.note ? QStringList{QString::number(ActionCode::Cleaning)} : QStringList());
         EXPECT_EQ(prompter.messages, c.told ? QStringList{refused} : QStringList());
         EXPECT_EQ(listLine(QStringLiteral("other")), c.told ? 0 : -1);
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+}
+
+// Modify on the notes page after the entry's day went with its stay: the note
+// typed goes on no free room, later stay or vanished room, and is given back.
+// A day cancelled on a stay the room still holds takes the note as before.
+TEST_P(NotesTest, ModifyOnTheNotesPageAfterTheStayWentWritesNothing)
+{
+    seed();
+    run();
+    const QString refused = QStringLiteral("Άλλη θέση εργασίας άλλαξε ή τερμάτισε στο μεταξύ την κράτηση του δωματίου "
+                                           "101. Δεν έγινε καμία αλλαγή. Η σημείωσή σας δεν αποθηκεύτηκε: new");
+    struct Case {
+        const char *name;
+        QStringList otherDesk;   // SQL run after the list was read
+        QStringList rows;        // room:note of every row afterwards
+        bool told;
+    };
+    const Case cases[] = {
+        {"101 cancelled", {"UPDATE rooms SET arrival = 0, departure = 0 WHERE room_number = '101'", "DELETE FROM cleaning"}, {}, true},
+        {"101 renumbered 105", {"UPDATE rooms SET room_number = '105' WHERE room_number = '101'", "UPDATE cleaning SET room_number = '105'"}, {"105:old"}, true},
+        {"101 deleted", {"DELETE FROM rooms WHERE room_number = '101'", "DELETE FROM cleaning"}, {}, true},
+        {"101 shortened before the day", {"UPDATE rooms SET departure = :d1 WHERE room_number = '101'", "DELETE FROM cleaning"}, {}, true},
+        {"the day cancelled", {"DELETE FROM cleaning"}, {"101:new"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("UPDATE rooms SET room_number = '101', arrival = :a, departure = :d WHERE room_number IN ('101', '105')"),
+                     {{"a", D}, {"d", D + 4}});
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM rooms WHERE room_number = '101'")).toInt() == 0)
+            addRoom(db(), "101", D, D + 4);
+        prompter.messages.clear();
+        startFromDay("old", true);
+        for (const QString &sql : c.otherDesk)
+            db().execute(sql, sql.contains(QLatin1String(":d1")) ? QVector<SqlParam>{{"d1", D + 1}} : QVector<SqlParam>());
+        prompter.inputAnswers.push_back(QStringLiteral("new"));
+        trigger("mnNotesPageModify");
+        QStringList rows;
+        QSqlQuery q = db().exec(QStringLiteral("SELECT room_number, cleaning_note FROM cleaning ORDER BY action_id"));
+        while (q.next())
+            rows << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(prompter.messages, c.told ? QStringList{refused} : QStringList());
     }
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
 }

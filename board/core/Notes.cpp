@@ -2,6 +2,7 @@
 #include "ActionCode.h"
 #include "CleaningTable.h"
 #include "Globals.h"
+#include "RoomsTable.h"
 #include "StayChanged.h"
 #include "TextUtil.h"
 #include "Transaction.h"
@@ -87,8 +88,18 @@ bool Notes::writeDayNote(const NoteBox &box, const QString &answer)
                 return;
         // An empty answer here removes a note that the box showed.
         if (now.isEmpty()) {
-            if (!answer.isEmpty())
+            if (!answer.isEmpty()) {
+                // The notes page holds no stay: its entry's day may have gone
+                // with a stay another desk ended, moved or renumbered meanwhile.
+                // A note goes only on a day that the room's stay still takes,
+                // never on a free room, a later stay or a room that is gone.
+                if (!box.stay) {
+                    const QVector<TRoomData> held = RoomsTable(m_db).stays({box.room}, true);
+                    if (held.isEmpty() || !dayTakesNote(held.first(), box.day))
+                        throw StayChanged(box.room);
+                }
                 table.insert(box.room, box.day, ActionCode::NoteOnly, answer);
+            }
         } else {
             for (const CleaningRow &row : now)
                 if ((row.note.isEmpty() || box.shown.contains(row.note)) && row.note != answer)

@@ -69,7 +69,9 @@ public:
     //   wrote it meanwhile and the write would lose it: nothing is written
     //   then, and the result is false.
     // With box.stay, the room must still hold that stay, else StayChanged is
-    // thrown with nothing written.
+    // thrown with nothing written. Without it (the notes page), a note that
+    // would need a new row is written only while the room holds a stay that
+    // takes the day; else StayChanged too.
     bool writeDayNote(const NoteBox &box, const QString &answer);
     // The notes of a room's day, one a row (see CleaningTable::dayNotes).
     QStringList dayNotes(const QString &room, double day);
