@@ -180,7 +180,7 @@ bool TfrmCleaning::onShownStays(const std::function<void()> &write, const QStrin
     } catch (const StayChanged &changed) {
         LoadRooms();
         RefreshGrid();
-        const QString message = StayChanged::message(changed.room(), Globals::IsGreek());
+        const QString message = changed.text(Globals::IsGreek());
         Prompts::get().showMessage(refusedTail.isEmpty() ? message : message + QLatin1Char(' ') + refusedTail);
         return false;
     }

@@ -258,6 +258,48 @@ TEST_P(BoardStays, aStayWithOtherPersonsIsStillTheStayShown)
     EXPECT_EQ(cleaningOf("14"), QStringList{cleaningRow(1, ActionCode::Sheets)});
 }
 
+// The refusal refuses the action the cell showed: when another desk changed
+// or cancelled the day since the board was built, nothing is written, the
+// message names the day and the board shows what is stored.
+TEST_P(BoardStays, aRefusalOfADayAnotherDeskChangedWritesNothing)
+{
+    const QString dayChanged = QStringLiteral("Άλλη θέση εργασίας άλλαξε στο μεταξύ την ημέρα %1 του δωματίου 12. "
+                                              "Δεν έγινε καμία αλλαγή.")
+                                   .arg(DateValue::shortDateText(today));
+    const struct {
+        const char *name;
+        const char *otherDesk;
+        QStringList after;   // room 12's rows afterwards
+        const char *cell;    // today's cell afterwards
+    } cases[] = {
+        {"towels instead", "UPDATE cleaning SET cleaning_action = 1 WHERE room_number = '12' AND cleaning_date = :d", {cleaningRow(0, ActionCode::Towels), cleaningRow(2, ActionCode::Towels, "kept")}, "Π"},
+        {"the day cancelled", "DELETE FROM cleaning WHERE room_number = '12' AND cleaning_date = :d", {cleaningRow(2, ActionCode::Towels, "kept")}, ""},
+    };
+    seed();
+    showBoard();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        seed();
+        showBoard();
+        prompter.messages.clear();
+        selectCell("12", today);
+        ASSERT_EQ(BoardCells::textOf(win, "12", today), QStringLiteral("Κ"));
+        db().execute(QString::fromUtf8(c.otherDesk), {{"d", today}});
+        win->actionNamed("mnDeny")->trigger();
+        EXPECT_EQ(cleaningOf("12"), c.after);
+        EXPECT_EQ(prompter.messages, QStringList{dayChanged});
+        EXPECT_EQ(BoardCells::textOf(win, "12", today), QString::fromUtf8(c.cell));
+    }
+    // Untouched, the day takes the refusal.
+    seed();
+    showBoard();
+    prompter.messages.clear();
+    selectCell("12", today);
+    win->actionNamed("mnDeny")->trigger();
+    EXPECT_EQ(cleaningOf("12").value(0), cleaningRow(0, ActionCode::RefusedCleaning));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+}
+
 // A group action stopped by a failure at its second room leaves the first as
 // it was too; the check of the stays comes first and costs no row.
 TEST_P(BoardStays, aGroupActionFailingAtItsSecondRoomWritesNothing)

@@ -50,6 +50,7 @@ CleaningActions::Step CleaningActions::plan(int tag, const TRoomData &room, doub
         if (step.code < 0)
             return step;
         step.cellText = QStringLiteral("#") + cellText;
+        step.shownCode = ActionCode::baseOf(step.code);
         step.act = true;
         return step;
     }
@@ -72,6 +73,14 @@ void CleaningActions::run(const Step &step, const RoomTable &rooms, int roomInde
     // until the commit.
     inWriteTransaction(m_db, [&] {
         StayChanged::check(m_db, step.group ? group(rooms, roomIndex) : QVector<TRoomData>{rooms.at(roomIndex)});
+        // A refusal refuses the action the cell showed: the day's last row, whose
+        // label the board shows, must still hold it.
+        if (step.shownCode >= 0) {
+            const QString &room = rooms.at(roomIndex).RoomNumber;
+            const QVector<CleaningRow> rows = CleaningTable(m_db).dayRows(room, day, true);
+            if (rows.isEmpty() || rows.last().action != step.shownCode)
+                throw StayChanged(room, day);
+        }
         if (step.group)
             setGroupDay(rooms, roomIndex, day, step.code);
         else

@@ -43,6 +43,7 @@ public:
         bool group = false;   // every room that arrived on the same day
         int code = 0;         // the action code to write
         QString cellText;     // the text for the selected cell (single actions)
+        int shownCode = -1;   // a refusal: the code the cell showed, which the day must still hold
     };
 
     explicit CleaningActions(Database &db) : m_db(db) {}

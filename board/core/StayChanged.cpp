@@ -1,4 +1,5 @@
 #include "StayChanged.h"
+#include "DateValue.h"
 #include "RoomsTable.h"
 
 #include <algorithm>
@@ -6,6 +7,16 @@
 StayChanged::StayChanged(const QString &room)
     : std::runtime_error(message(room, false).toStdString()), m_room(room)
 {
+}
+
+StayChanged::StayChanged(const QString &room, double day)
+    : std::runtime_error(dayMessage(room, day, false).toStdString()), m_room(room), m_day(day)
+{
+}
+
+QString StayChanged::text(bool greek) const
+{
+    return m_day ? dayMessage(m_room, *m_day, greek) : message(m_room, greek);
 }
 
 void StayChanged::check(Database &db, const QVector<TRoomData> &shown)
@@ -31,4 +42,11 @@ QString StayChanged::message(const QString &room, bool greek)
                                    "Δεν έγινε καμία αλλαγή.")
                   : QStringLiteral("Another desk changed or ended the booking of room %1 meanwhile. Nothing was changed."))
         .arg(room);
+}
+
+QString StayChanged::dayMessage(const QString &room, double day, bool greek)
+{
+    return (greek ? QStringLiteral("Άλλη θέση εργασίας άλλαξε στο μεταξύ την ημέρα %2 του δωματίου %1. Δεν έγινε καμία αλλαγή.")
+                  : QStringLiteral("Another desk changed the day %2 of room %1 meanwhile. Nothing was changed."))
+        .arg(room, DateValue::shortDateText(day));
 }

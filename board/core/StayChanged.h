@@ -2,6 +2,7 @@
 #include "Globals.h"
 #include <QString>
 #include <QVector>
+#include <optional>
 #include <stdexcept>
 
 class Database;
@@ -16,7 +17,11 @@ class Database;
 class StayChanged : public std::runtime_error {
 public:
     explicit StayChanged(const QString &room);
+    // The stay holds, but the day no longer holds what the board showed.
+    StayChanged(const QString &room, double day);
     const QString &room() const { return m_room; }
+    // The message for the user: the stay's, or the day's when one is named.
+    QString text(bool greek) const;
 
     // Inside the caller's write transaction: one locking read of the rooms of
     // shown (on MySQL the rows stay locked until the commit; on SQLite the
@@ -27,7 +32,10 @@ public:
 
     // The message of a stay changed or ended by another desk since it was read.
     static QString message(const QString &room, bool greek);
+    // The message of a room's day another desk changed since it was read.
+    static QString dayMessage(const QString &room, double day, bool greek);
 
 private:
     QString m_room;
+    std::optional<double> m_day;
 };
