@@ -557,7 +557,7 @@ TEST_P(Dialogs, BackupFolderThatCannotBeWrittenIsReportedAndStaysForTheRun)
         return d.result();
     });
     ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Cannot write the settings file"))) << prompter.errors[0].toStdString();
+    EXPECT_TRUE(prompter.errors[0].startsWith(SettingsTexts::settingsNotWritten(Globals::IsGreek(), QString(), QString()).section(QLatin1Char('"'), 0, 0))) << prompter.errors[0].toStdString();
     EXPECT_EQ(BackupFolder, folder);
     EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
 }

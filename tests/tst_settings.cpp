@@ -2,6 +2,7 @@
 #include "AppError.h"
 #include "ConnectionSettings.h"
 #include "Globals.h"
+#include "SettingsTexts.h"
 #include "IniFile.h"
 #include "PasswordProtect.h"
 #include "DateValue.h"
@@ -242,7 +243,7 @@ TEST_F(Settings, AWriteWhileAnotherProgramHoldsTheLockChangesNothing)
         IniFile("User.ini").writeString(QStringLiteral("Language"), QStringLiteral("Language"), QStringLiteral("Greek"));
         ADD_FAILURE() << "the write went past another program's lock";
     } catch (const SettingsError &e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("another program is writing it"))) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(SettingsTexts::settingsBeingWritten(Globals::IsGreek()))) << e.what();
     }
     EXPECT_EQ(readFile("User.ini"), QByteArray("[Language]\nLanguage=English\n"));
 }

@@ -2,6 +2,7 @@
 // failure is reported once, nothing is written, and the program goes on.
 #include "TestSupport.h"
 #include "Globals.h"
+#include "SettingsTexts.h"
 #include "Tersolins.h"
 #include "Varduna.h"
 
@@ -47,7 +48,7 @@ TEST_P(SettingsFaults, EachCommandThatWritesTheFileReportsAFileItCannotWriteAndG
             prompter.dialogHandlers.push_back(c.dialog);
         win->actionNamed(c.item)->trigger();
         ASSERT_EQ(prompter.errors.size(), 1);
-        EXPECT_TRUE(prompter.errors[0].startsWith(QStringLiteral("Cannot write the settings file"))) << prompter.errors[0].toStdString();
+        EXPECT_TRUE(prompter.errors[0].startsWith(SettingsTexts::settingsNotWritten(Globals::IsGreek(), QString(), QString()).section(QLatin1Char('"'), 0, 0))) << prompter.errors[0].toStdString();
         EXPECT_TRUE(QFileInfo(QStringLiteral("User.ini")).isDir());
         EXPECT_EQ(QDir(QStringLiteral("User.ini")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         // Nothing but the file's own name stays in the folder: no temporary, no lock.

@@ -64,15 +64,16 @@ std::unique_ptr<QLockFile> IniFile::lock(const QString &path, QString *error)
     file->setStaleLockTime(30 * 1000);
     if (file->tryLock(5 * 1000))
         return file;
+    const bool greek = Globals::IsGreek();
     switch (file->error()) {
     case QLockFile::LockFailedError:
-        *error = QStringLiteral("another program is writing it");
+        *error = SettingsTexts::settingsBeingWritten(greek);
         break;
     case QLockFile::PermissionError:
-        *error = QStringLiteral("its lock file cannot be made in its folder");
+        *error = SettingsTexts::settingsLockNotMade(greek, true);
         break;
     default:
-        *error = QStringLiteral("its lock file cannot be made");
+        *error = SettingsTexts::settingsLockNotMade(greek, false);
         break;
     }
     return nullptr;
@@ -90,7 +91,7 @@ void IniFile::save() const
 {
     QString error;
     if (!TextFile::replace(m_path, TextFile::join(m_text), &error))
-        throw SettingsError(QStringLiteral("Cannot write the settings file \"%1\": %2").arg(m_path, error));
+        throw SettingsError(SettingsTexts::settingsNotWritten(Globals::IsGreek(), m_path, error));
 }
 
 int IniFile::findSection(const QString &section) const
@@ -145,11 +146,12 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     QString why;
     const std::unique_ptr<QLockFile> held = lock(m_path, &why);
     if (!held)
-        throw SettingsError(QStringLiteral("Cannot write the settings file \"%1\": %2").arg(m_path, why));
+        throw SettingsError(SettingsTexts::settingsNotWritten(Globals::IsGreek(), m_path, why));
     // The file as it is now: another copy of the program may have written a key since it was read.
     // A file that is there but cannot be read is not written over with one key.
     if (!load())
-        throw SettingsError(QStringLiteral("Cannot write the settings file \"%1\": it cannot be read").arg(m_path));
+        throw SettingsError(
+            SettingsTexts::settingsNotWritten(Globals::IsGreek(), m_path, SettingsTexts::settingsUnreadable(Globals::IsGreek())));
     // Only the key's own line changes; a new key goes after the section's last entry.
     const QString newLine = key + QLatin1Char('=') + value;
     int s = findSection(section);

@@ -71,6 +71,32 @@ QString lineBreakRefused(bool greek, const QString &key)
                  : QStringLiteral("The value of \"%1\" holds a line break and was not saved. Enter it on one line.").arg(key);
 }
 
+QString settingsNotWritten(bool greek, const QString &file, const QString &reason)
+{
+    return (greek ? QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου ρυθμίσεων \"%1\": %2")
+                  : QStringLiteral("Cannot write the settings file \"%1\": %2"))
+        .arg(file, reason);
+}
+
+QString settingsBeingWritten(bool greek)
+{
+    return greek ? QStringLiteral("άλλο πρόγραμμα το γράφει αυτή τη στιγμή") : QStringLiteral("another program is writing it");
+}
+
+QString settingsLockNotMade(bool greek, bool permission)
+{
+    if (permission)
+        return greek ? QStringLiteral("το αρχείο κλειδώματός του δεν μπορεί να δημιουργηθεί στον φάκελό του")
+                     : QStringLiteral("its lock file cannot be made in its folder");
+    return greek ? QStringLiteral("το αρχείο κλειδώματός του δεν μπορεί να δημιουργηθεί")
+                 : QStringLiteral("its lock file cannot be made");
+}
+
+QString settingsUnreadable(bool greek)
+{
+    return greek ? QStringLiteral("δεν μπορεί να διαβαστεί") : QStringLiteral("it cannot be read");
+}
+
 QString badColour(bool greek, const QString &key, const QString &value)
 {
     return greek ? QStringLiteral("Το χρώμα %1 στο User.ini δεν είναι ακέραιος αριθμός (\"%2\"): χρησιμοποιείται το αρχικό χρώμα.").arg(key, value)

@@ -41,6 +41,13 @@ QString parametersChangedMeanwhile(bool greek);
 // that cannot be read (its default is used), and a sealed password whose
 // per-user key file is missing.
 QString lineBreakRefused(bool greek, const QString &key);
+// "User.ini" could not be written, and why (the system's reason, or one below).
+QString settingsNotWritten(bool greek, const QString &file, const QString &reason);
+// The reasons of the program's own: another program holds the file's lock,
+// the lock file cannot be made (in the file's folder), the file cannot be read.
+QString settingsBeingWritten(bool greek);
+QString settingsLockNotMade(bool greek, bool permission);
+QString settingsUnreadable(bool greek);
 QString badColour(bool greek, const QString &key, const QString &value);
 QString keyFileMissing(bool greek, const QString &path);
 
