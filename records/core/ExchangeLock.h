@@ -18,10 +18,13 @@
 // that process started, a token of its own, and a refresh time and count that
 // a thread rewrites every second while the marker is held. A marker that
 // another desk finds is that desk's work under way as long as
-//  - on the same machine: the process that made it still runs (the same
-//    process id started at the same time, since the same boot);
-//  - on another machine: it is refreshed while the finder waits, or it was
-//    refreshed (by its own clock) less than a minute ago.
+//  - on the same machine since the same boot, where the system tells which
+//    processes run: the process that made it still runs (the same process id
+//    started at the same time);
+//  - otherwise (another machine; another boot id, which a desk cloned from
+//    this one's system image also has; a system that does not tell): it is
+//    refreshed while the finder waits, or it was refreshed (by its own clock)
+//    less than a minute ago.
 // Otherwise the desk that made it is gone. An export that did not end leaves
 // its marker: the files may then mix two exports, and the marker is the sign
 // that the import refuses them until an export runs to its end. A failed
