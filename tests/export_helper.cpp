@@ -5,6 +5,7 @@
 //   sync=N     the fsync (or fdatasync) fails with an I/O error;
 //   rename=N   the rename fails with an I/O error (more than one may fail);
 //   hold=N     the rename waits for good, after announcing "holding N";
+//   holdlink=N the link waits for good, after announcing "holding link N";
 //   nolinks    no file gets a second name (link), as on a FAT drive.
 //   export_helper DATABASE STEP [FAULT...]
 #include "Database.h"
@@ -26,6 +27,8 @@ int syncs = 0;
 QSet<int> failingRenames;
 int heldRename = 0;
 int renames = 0;
+int heldLink = 0;
+int links = 0;
 bool noLinks = false;
 
 int sync(long call, int fd)
@@ -66,6 +69,12 @@ extern "C" int rename(const char *from, const char *to)
 
 extern "C" int link(const char *from, const char *to)
 {
+    if (++links == heldLink) {
+        std::printf("holding link %d\n", links);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
     if (noLinks) {
         errno = EPERM;
         return -1;
@@ -99,7 +108,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const auto usage = [] {
-        std::fprintf(stderr, "usage: export_helper DATABASE STEP [sync=N] [rename=N...] [hold=N] [nolinks]\n");
+        std::fprintf(stderr, "usage: export_helper DATABASE STEP [sync=N] [rename=N...] [hold=N] [holdlink=N] [nolinks]\n");
         return 2;
     };
     if (argc < 3)
@@ -112,6 +121,8 @@ int main(int argc, char **argv)
             failingRenames << fault.mid(7).toInt();
         else if (fault.startsWith("hold="))
             heldRename = fault.mid(5).toInt();
+        else if (fault.startsWith("holdlink="))
+            heldLink = fault.mid(9).toInt();
         else if (fault == "nolinks")
             noLinks = true;
         else

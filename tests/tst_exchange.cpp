@@ -924,6 +924,27 @@ protected:
         helper.setWorkingDirectory(QDir::currentPath());
         helper.start(QStringLiteral(EXPORT_HELPER), args);
     }
+    // The database of one room, on file tersolins.db.
+    static void seedOneRoom(const QString &connection)
+    {
+        Database db(connection);
+        openSqlite(db);
+        db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
+    }
+    // The import refuses the files of an export that did not end, in the language set.
+    static void expectRefusedAsUnfinished(Database &conn)
+    {
+        const QString said = Globals::IsGreek() ? QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και μπορεί να μην "
+                                                                 "είναι της ίδιας εξαγωγής. Κάντε ξανά εξαγωγή.")
+                                                : QStringLiteral("The files in the folder %1 are from an export that did not end and may not "
+                                                                 "be of one export. Export again.");
+        try {
+            TableExchange::importFiles(conn);
+            ADD_FAILURE() << "imported";
+        } catch (const ImportError &e) {
+            EXPECT_EQ(e.message(), said.arg(QDir::currentPath()));
+        }
+    }
     // The old files and the database, and nothing else.
     QStringList oldFilesAndDatabase() const
     {
@@ -1025,11 +1046,7 @@ TEST_F(ExportKilled, AFailingSyncLeavesTheOldFiles)
 TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
 {
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
-    {
-        Database db(QStringLiteral("export-rename"));
-        openSqlite(db);
-        db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
-    }
+    seedOneRoom(QStringLiteral("export-rename"));
     const QByteArray kept = "The old files were kept. The files were not exported.\n";
     // The renames count from 1 with Rooms.txt; the undo's follow the failed one.
     const struct {
@@ -1071,14 +1088,7 @@ TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
     Globals::Language = QStringLiteral("English");
     Database conn(QStringLiteral("export-rename-desk"));
     conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
-    try {
-        TableExchange::importFiles(conn);
-        ADD_FAILURE() << "imported";
-    } catch (const ImportError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("The files in the folder %1 are from an export that did not end and may not "
-                                              "be of one export. Export again.")
-                                   .arg(QDir::currentPath()));
-    }
+    expectRefusedAsUnfinished(conn);
     TableExchange::exportFiles(conn);
     cleanUpAsLater();
     EXPECT_EQ(filesIn(QDir::currentPath()), (QStringList{"Archive.txt", "Departures.txt", "Rooms.txt", "Rooms.txt.old", "Tersolins.txt", "tersolins.db"}));
@@ -1120,14 +1130,7 @@ TEST_F(ExportKilled, AnExportKilledWhileReplacingIsRefusedUntilTheNextExport)
     Database conn(QStringLiteral("export-hold-desk"));
     conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
     conn.execute("UPDATE rooms SET room_pax = 5");
-    try {
-        TableExchange::importFiles(conn);
-        ADD_FAILURE() << "imported";
-    } catch (const ImportError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και μπορεί να μην "
-                                              "είναι της ίδιας εξαγωγής. Κάντε ξανά εξαγωγή.")
-                                   .arg(QDir::currentPath()));
-    }
+    expectRefusedAsUnfinished(conn);
     TableExchange::exportFiles(conn);
     EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
     EXPECT_TRUE(readFile("Rooms.txt").startsWith("101,5,2,"));
@@ -1137,6 +1140,84 @@ TEST_F(ExportKilled, AnExportKilledWhileReplacingIsRefusedUntilTheNextExport)
     QSqlQuery q = conn.exec(QStringLiteral("SELECT room_pax FROM rooms"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 5);
+}
+
+// An export that takes the folder over from an export that did not end puts
+// its own marker in that one's place in one step: killed at any point, it
+// leaves the sign that the files are mixed, and the import refuses them.
+TEST_F(ExportKilled, AnExportKilledRightAfterTakingAnUnfinishedMarkerLeavesTheSign)
+{
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    Globals::Language = QStringLiteral("English");
+    seedOneRoom(QStringLiteral("export-takeover"));
+    ExchangeLock::Marker left = ExchangeLock::Marker::own(ExchangeLock::Kind::Export);
+    left.unfinished = true;
+    writeFile(ExchangeLock::FileName, left.toText());
+    QProcess helper;
+    // The second link the export makes, after its marker's first try, which
+    // found the one left: the second name of the old Rooms.txt.
+    startExport(helper, {"tersolins.db", "99", "holdlink=2"});
+    ASSERT_TRUE(helper.waitForStarted());
+    const qint64 pid = helper.processId();
+    ASSERT_EQ(firstLineOf(helper), QByteArray("holding link 2\n"));
+    helper.kill();
+    helper.waitForFinished();
+    ExchangeLock::Marker found;
+    ASSERT_TRUE(ExchangeLock::Marker::parse(readFile(ExchangeLock::FileName), found));
+    EXPECT_EQ(found.pid, pid);
+
+    Database conn(QStringLiteral("export-takeover-desk"));
+    conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
+    expectRefusedAsUnfinished(conn);
+    TableExchange::exportFiles(conn);
+    EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
+    EXPECT_NO_THROW(TableExchange::importFiles(conn));
+}
+
+// An old file that could be put back neither in its place nor beside it (a
+// drive without links, where the folder then takes no new name) stays under
+// the temporary name that the message gives. The folder's marker names it:
+// the export that follows leaves the marker, and the start-up clean-up the
+// file, until the user has taken it.
+TEST_F(ExportKilled, AnOldFileLeftUnderItsTemporaryNameStaysUntilTheUserTakesIt)
+{
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    Globals::Language = QStringLiteral("English");
+    seedOneRoom(QStringLiteral("export-kept"));
+    // Renames: 1 Rooms.txt, 2 Tersolins.txt fails, 3 the old Rooms.txt back
+    // fails, 4 the old Rooms.txt to Rooms.txt.old fails.
+    QProcess helper;
+    startExport(helper, {"tersolins.db", "99", "nolinks", "rename=2", "rename=3", "rename=4"});
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    const QStringList kept = exportTemporaries();
+    ASSERT_EQ(kept.size(), 1) << kept.join(' ').toStdString();
+    EXPECT_EQ(helper.readAllStandardOutput(),
+              "failed: The file Tersolins.txt could not be replaced: Input/output error. The old files could not be put back: "
+              "Rooms.txt (Input/output error; the old file stays as "
+                  + kept[0].toUtf8() + "). The four files are not of one export and must not be imported.\n");
+    EXPECT_EQ(readFile(kept[0]), old.value("Rooms.txt"));
+
+    Database conn(QStringLiteral("export-kept-desk"));
+    conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TableExchange::exportFiles(conn);
+        cleanUpAsLater();
+        EXPECT_EQ(readFile(kept[0]), old.value("Rooms.txt"));
+        expectRefusedAsUnfinished(conn);
+    }
+    ExchangeLock::Marker marker;
+    ASSERT_TRUE(ExchangeLock::Marker::parse(readFile(ExchangeLock::FileName), marker));
+    EXPECT_TRUE(marker.unfinished);
+    EXPECT_EQ(marker.kept, QStringList{kept[0]});
+
+    // The user took the file: the next export ends as any.
+    ASSERT_TRUE(QFile::rename(kept[0], "Rooms.txt.mine"));
+    TableExchange::exportFiles(conn);
+    EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
+    cleanUpAsLater();
+    EXPECT_EQ(exportTemporaries(), QStringList());
+    EXPECT_NO_THROW(TableExchange::importFiles(conn));
 }
 
 // In a folder that many users share, where only a file's owner removes it
@@ -1260,7 +1341,11 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
         {"a running process of this machine", marker([](Marker &) {}), false, Outcome::InUse, Outcome::InUse},
         {"a process of this machine that is gone", marker([&](Marker &m) { m.pid = deadPid; }), false, Outcome::Held, Outcome::Unfinished},
         {"a process number that a later process took", marker([](Marker &m) { m.started += 1; }), false, Outcome::Held, Outcome::Unfinished},
-        {"this machine before it started again", marker([](Marker &m) { m.boot = QStringLiteral("an-earlier-boot"); }), false, Outcome::Held, Outcome::Unfinished},
+        // Another boot of this machine's id and host name: this machine before
+        // it started again, or a desk cloned from its system image.
+        {"another boot of this machine, not refreshed for two minutes", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); m.refreshed = now - 120000; }), false, Outcome::Held, Outcome::Unfinished},
+        {"another boot of this machine, refreshed a moment ago", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); m.refreshed = now; }), false, Outcome::InUse, Outcome::InUse},
+        {"another boot of this machine whose clock is behind, refreshed while waited", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); m.refreshed = now - 120000; }), true, Outcome::InUse, Outcome::InUse},
         {"an export left unfinished by a process that runs", marker([](Marker &m) { m.unfinished = true; }), false, Outcome::Held, Outcome::Unfinished},
         {"an import of a process that is gone", marker([&](Marker &m) { m.kind = Kind::Import; m.pid = deadPid; }), false, Outcome::Held, Outcome::Held},
         {"another machine, refreshed a moment ago", marker([&](Marker &m) { elsewhere(m); m.refreshed = now; }), false, Outcome::InUse, Outcome::InUse},

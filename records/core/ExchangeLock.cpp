@@ -1,6 +1,7 @@
 #include "ExchangeLock.h"
 #include "StagedFile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,16 @@
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
 #endif
 
 namespace {
@@ -61,9 +67,9 @@ qint64 processStart(qint64 pid)
     return fields.size() > StartField ? fields[StartField].toLongLong() : 0;
 }
 
+#ifdef Q_OS_UNIX
 bool processRuns(qint64 pid, qint64 started)
 {
-#ifdef Q_OS_UNIX
     if (pid <= 0 || pid > 0x7fffffff)
         return false;
     if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
@@ -71,11 +77,6 @@ bool processRuns(qint64 pid, qint64 started)
     // The number may have gone to a later process.
     const qint64 now = processStart(pid);
     return started == 0 || now == 0 || now == started;
-#else
-    Q_UNUSED(pid);
-    Q_UNUSED(started);
-    return true;
-#endif
 }
 
 const ExchangeLock::Marker &self()
@@ -83,10 +84,21 @@ const ExchangeLock::Marker &self()
     static const ExchangeLock::Marker marker = ExchangeLock::Marker::own(ExchangeLock::Kind::Export);
     return marker;
 }
+#endif
 
-bool onThisMachine(const ExchangeLock::Marker &marker)
+// A marker judged by whether its process runs: one of this machine since
+// this boot, where the system tells which processes run. Two desks cloned
+// from one system image share the machine id and host name, but not the boot
+// id: another boot goes by the refresh, as another machine.
+bool judgedByProcess(const ExchangeLock::Marker &marker)
 {
-    return !marker.machine.isEmpty() && marker.machine == self().machine && marker.host == self().host;
+#ifdef Q_OS_UNIX
+    return !marker.machine.isEmpty() && marker.machine == self().machine && marker.host == self().host
+        && !marker.boot.isEmpty() && marker.boot == self().boot;
+#else
+    Q_UNUSED(marker);
+    return false;
+#endif
 }
 
 enum class Reading {
@@ -104,9 +116,79 @@ Reading readFile(const QString &path, QByteArray &bytes)
     return file.error() == QFileDevice::NoError ? Reading::Read : Reading::Failed;
 }
 
-QByteArray nativePath(const QString &path)
+std::filesystem::path fsPath(const QString &path)
 {
-    return QFile::encodeName(path);
+    return QFileInfo(path).filesystemFilePath();
+}
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Opens a marker for reading and writing, a new file (exclusively) or the
+// existing one; where the system can, every write goes through to the disk.
+bool openMarker(QFile &file, bool create)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
+                          O_RDWR | O_CLOEXEC | O_SYNC | (create ? O_CREAT | O_EXCL : 0), 0644);
+    if (fd < 0)
+        return false;
+    if (file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+#else
+    return file.open(create ? QIODevice::ReadWrite | QIODevice::NewOnly : QIODevice::ReadWrite);
+#endif
+}
+
+QString openError(const QFile &file)
+{
+#ifdef Q_OS_UNIX
+    Q_UNUSED(file);
+    return systemReason();
+#else
+    return file.errorString();
+#endif
+}
+
+// Puts what was written on the disk: another machine sees a marker only once
+// its file server has it.
+bool toDisk(QFile &file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_WIN
+    return ::_commit(file.handle()) == 0;
+#else
+    return true;   // opened to write through
+#endif
+}
+
+// Writes text whole into a new file of the export's temporary names in
+// folder; its path, or empty with the reason.
+QString stageMarker(const QString &folder, const QByteArray &text, QString &why)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = QDir(folder).filePath(TempName::prefix(TempName::Export) + randomText(6));
+        QFile file(path);
+        if (!openMarker(file, true)) {
+            if (QFileInfo::exists(path))
+                continue;
+            why = openError(file);
+            return QString();
+        }
+        if (file.write(text) == text.size() && toDisk(file))
+            return path;
+        why = file.error() != QFileDevice::NoError ? file.errorString() : systemReason();
+        file.close();
+        QFile::remove(path);
+        return QString();
+    }
+    why = QStringLiteral("No free temporary name");
+    return QString();
 }
 
 }
@@ -125,9 +207,7 @@ ExchangeLock::Marker ExchangeLock::Marker::own(Kind kind)
     marker.machine = QString::fromLatin1(QSysInfo::machineUniqueId());
     marker.host = QSysInfo::machineHostName();
     marker.boot = QString::fromLatin1(QSysInfo::bootUniqueId());
-#ifdef Q_OS_UNIX
-    marker.pid = ::getpid();
-#endif
+    marker.pid = QCoreApplication::applicationPid();
     marker.started = processStart(marker.pid);
     marker.token = randomText(16);
     marker.refreshed = nowMs();
@@ -153,6 +233,8 @@ QByteArray ExchangeLock::Marker::toText() const
     text += QByteArray("state ") + (unfinished ? "unfinished" : "running") + '\n';
     text += "refreshed " + QByteArray::number(refreshed) + '\n';
     text += "count " + QByteArray::number(count) + '\n';
+    for (const QString &name : kept)
+        text += "kept " + word(name) + '\n';
     if (text.size() < MarkerSize)
         text += QByteArray(MarkerSize - text.size(), ' ');
     return text;
@@ -191,6 +273,8 @@ bool ExchangeLock::Marker::parse(const QByteArray &text, Marker &marker)
             marker.refreshed = value.toLongLong();
         else if (key == "count")
             marker.count = value.toLongLong();
+        else if (key == "kept" && !value.isEmpty())
+            marker.kept << QString::fromUtf8(value);
     }
     return kind && state && !marker.token.isEmpty();
 }
@@ -199,8 +283,10 @@ bool ExchangeLock::isLeftBehind(const Marker &marker, qint64 now, std::chrono::m
 {
     if (marker.unfinished)
         return true;
-    if (onThisMachine(marker))
-        return marker.boot != self().boot || !processRuns(marker.pid, marker.started);
+#ifdef Q_OS_UNIX
+    if (judgedByProcess(marker))
+        return !processRuns(marker.pid, marker.started);
+#endif
     return now - marker.refreshed > stale.count();
 }
 
@@ -228,62 +314,64 @@ ExchangeLock::~ExchangeLock()
 
 ExchangeLock::Creation ExchangeLock::create()
 {
-#ifdef Q_OS_UNIX
     m_marker = Marker::own(m_kind);
-    const QByteArray text = m_marker.toText();
+    const Creation made = createWhole(m_marker.toText());
+    if (made != Creation::Made)
+        return made;
+    // Taken over at once by another desk (which judged this one gone): found again.
+    return holdFile() ? Creation::Made : Creation::Exists;
+}
+
+ExchangeLock::Creation ExchangeLock::createWhole(const QByteArray &text)
+{
     // The marker is written whole under a temporary name and then linked to
     // its own name, which fails where another desk's marker is: no desk ever
     // sees a marker half written, also where a program is killed meanwhile.
-    QString staged;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        staged = QDir(m_folder).filePath(TempName::prefix(TempName::Export) + randomText(6));
-        fd = ::open(nativePath(staged).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_SYNC, 0644);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        return Creation::Failed;
-    }
-    if (::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size()) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
-        ::unlink(nativePath(staged).constData());
+    QString why;
+    const QString staged = stageMarker(m_folder, text, why);
+    if (staged.isEmpty()) {
+        m_error = why;
         return Creation::Failed;
     }
     Creation made = Creation::Made;
-    if (::link(nativePath(staged).constData(), nativePath(m_path).constData()) != 0) {
-        if (errno == EEXIST)
-            made = Creation::Exists;
-        else {
-            // A drive without links (FAT): the marker is created exclusively
-            // and written at once.
-            ::close(fd);
-            fd = ::open(nativePath(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_SYNC, 0644);
-            if (fd < 0)
-                made = errno == EEXIST ? Creation::Exists : Creation::Failed;
-            else if (::pwrite(fd, text.constData(), size_t(text.size()), 0) != text.size())
-                made = Creation::Failed;
-            if (made == Creation::Failed)
-                m_error = QString::fromLocal8Bit(std::strerror(errno));
+    std::error_code error;
+    std::filesystem::create_hard_link(fsPath(staged), fsPath(m_path), error);
+    if (error == std::errc::file_exists)
+        made = Creation::Exists;
+    else if (error) {
+        // A drive or system without links (FAT): the marker is created
+        // exclusively and written at once; one that cannot be written whole
+        // goes again, or the imports would refuse the folder for it.
+        QFile file(m_path);
+        if (!openMarker(file, true)) {
+            m_error = openError(file);
+            made = QFileInfo::exists(m_path) ? Creation::Exists : Creation::Failed;
+        } else if (file.write(text) != text.size() || !toDisk(file)) {
+            made = Creation::Failed;
+            m_error = file.error() != QFileDevice::NoError ? file.errorString() : systemReason();
+            file.close();
+            QFile::remove(m_path);
         }
     }
-    ::unlink(nativePath(staged).constData());
-    if (made != Creation::Made) {
-        if (fd >= 0)
-            ::close(fd);
-        return made;
+    QFile::remove(staged);
+    return made;
+}
+
+bool ExchangeLock::holdFile()
+{
+    // Opened again for the refreshes, which rewrite it in place; it must be
+    // this desk's marker still.
+    m_file.setFileName(m_path);
+    Marker now;
+    if (!openMarker(m_file, false) || !Marker::parse(m_file.read(MaxMarkerSize), now)
+        || now.token != m_marker.token) {
+        m_file.close();
+        return false;
     }
-    m_fd = fd;
     m_held = true;
     m_stop = false;
     m_refresher = std::thread([this] { refreshLoop(); });
-    return Creation::Made;
-#else
-    m_error = QStringLiteral("No marker files on this system");
-    return Creation::Failed;
-#endif
+    return true;
 }
 
 ExchangeLock::Outcome ExchangeLock::acquire()
@@ -319,7 +407,7 @@ ExchangeLock::Outcome ExchangeLock::acquire()
         const bool parsed = reading == Reading::Read && Marker::parse(seen, other);
         m_otherHost = parsed ? other.host : QString();
         bool dead = false;
-        if (parsed && (other.unfinished || onThisMachine(other)))
+        if (parsed && (other.unfinished || judgedByProcess(other)))
             dead = isLeftBehind(other, nowMs(), std::chrono::milliseconds(staleMs.load()));
         else {
             if (first.isNull())
@@ -340,7 +428,9 @@ ExchangeLock::Outcome ExchangeLock::acquire()
             if (takeOver(seen)) {
                 if (!parsed || other.kind == Kind::Export)
                     m_setUnfinished = true;
-            } else if (waited())
+                return Outcome::Held;
+            }
+            if (waited())
                 return Outcome::InUse;
             first.clear();
             refreshed = false;
@@ -354,44 +444,68 @@ ExchangeLock::Outcome ExchangeLock::acquire()
 
 bool ExchangeLock::takeOver(const QByteArray &seen)
 {
-#ifdef Q_OS_UNIX
-    // The marker is moved away under a name of this desk's first, and removed
-    // only when it is still the one judged gone: another desk may have taken
-    // it over and made its own meanwhile, which then goes back in place.
-    QString detached;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        detached = QDir(m_folder).filePath(TempName::prefix(TempName::Export) + randomText(6));
-        if (!QFileInfo::exists(detached))
-            break;
-    }
-    if (::rename(nativePath(m_path).constData(), nativePath(detached).constData()) != 0)
+    // This desk's marker replaces the one judged gone in one rename, when it
+    // is still that one: the folder is never without a marker meanwhile,
+    // which for an export that did not end is the sign that its files are
+    // mixed. Where two desks take one marker over at once, the later rename
+    // stays, and the other desk finds that the marker is not its own before
+    // it replaces any file.
+    m_marker = Marker::own(m_kind);
+    Marker old;
+    if (Marker::parse(seen, old))
+        for (const QString &name : std::as_const(old.kept))
+            if (QFileInfo(name).fileName() == name && QFileInfo::exists(QDir(m_folder).filePath(name)))
+                m_marker.kept << name;
+    QString why;
+    const QString staged = stageMarker(m_folder, m_marker.toText(), why);
+    if (staged.isEmpty())
         return false;
-    QByteArray moved;
-    const bool same = readFile(detached, moved) == Reading::Read && moved == seen;
-    if (!same) {
-        // Where another marker came meanwhile, this one's desk finds its
-        // marker gone and replaces no file.
-        ::link(nativePath(detached).constData(), nativePath(m_path).constData());
+    QByteArray now;
+    std::error_code error;
+    if (readFile(m_path, now) == Reading::Read && now == seen)
+        std::filesystem::rename(fsPath(staged), fsPath(m_path), error);
+    else
+        error = std::make_error_code(std::errc::device_or_resource_busy);
+    if (error) {
+        QFile::remove(staged);
+        return false;
     }
-    ::unlink(nativePath(detached).constData());
-    return same;
-#else
-    Q_UNUSED(seen);
-    return false;
-#endif
+    return holdFile();
+}
+
+void ExchangeLock::keepForUser(const QString &path)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_marker.kept << QFileInfo(path).fileName();
+    }
+    m_keepUnfinished = true;
+    if (m_held)
+        writeMarker();
+}
+
+void ExchangeLock::finished()
+{
+    m_setUnfinished = false;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    QStringList there;
+    for (const QString &name : std::as_const(m_marker.kept))
+        if (QFileInfo::exists(QDir(m_folder).filePath(name)))
+            there << name;
+    m_marker.kept = there;
+    m_keepUnfinished = !there.isEmpty();
 }
 
 void ExchangeLock::writeMarker()
 {
-#ifdef Q_OS_UNIX
     std::lock_guard<std::mutex> guard(m_mutex);
     m_marker.refreshed = nowMs();
     ++m_marker.count;
     const QByteArray text = m_marker.toText();
-    // Written through to the disk (the file is opened so): another machine
-    // sees the refresh only once its file server has it.
-    (void)!::pwrite(m_fd, text.constData(), size_t(text.size()), 0);
-#endif
+    // Written through to the disk: another machine sees the refresh only once
+    // its file server has it.
+    if (m_file.seek(0) && m_file.write(text) == text.size())
+        toDisk(m_file);
 }
 
 void ExchangeLock::refreshLoop()
@@ -427,16 +541,17 @@ void ExchangeLock::release()
     }
     if (!m_held)
         return;
-#ifdef Q_OS_UNIX
     if (stillHeld()) {
         if (m_keepUnfinished || m_setUnfinished) {
             m_marker.unfinished = true;
             writeMarker();
-        } else
-            ::unlink(nativePath(m_path).constData());
+            m_file.close();
+        } else {
+            // Closed first: a system may not remove a file that is open.
+            m_file.close();
+            QFile::remove(m_path);
+        }
     }
-    ::close(m_fd);
-#endif
-    m_fd = -1;
+    m_file.close();
     m_held = false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -16,14 +18,21 @@
 // that process started, a token of its own, and a refresh time and count that
 // a thread rewrites every second while the marker is held. A marker that
 // another desk finds is that desk's work under way as long as
-//  - on the same machine: the process that made it still runs (the same
-//    process id started at the same time, since the same boot);
-//  - on another machine: it is refreshed while the finder waits, or it was
-//    refreshed (by its own clock) less than a minute ago.
+//  - on the same machine since the same boot, where the system tells which
+//    processes run: the process that made it still runs (the same process id
+//    started at the same time);
+//  - otherwise (another machine; another boot id, which a desk cloned from
+//    this one's system image also has; a system that does not tell): it is
+//    refreshed while the finder waits, or it was refreshed (by its own clock)
+//    less than a minute ago.
 // Otherwise the desk that made it is gone. An export that did not end leaves
 // its marker: the files may then mix two exports, and the marker is the sign
 // that the import refuses them until an export runs to its end. A failed
-// export that could not put the old files back leaves it on purpose.
+// export that could not put the old files back leaves it on purpose, and one
+// that took such a marker over replaces it in place, so that the sign never
+// goes before an export ends. An old file that could be kept only under the
+// program's temporary name is named in the marker, which then stays (and the
+// start-up clean-up leaves the folder's temporaries) until the user took it.
 //
 // The marker's name is not one of the program's temporaries: the start-up
 // clean-up never takes it, and it leaves the export's temporaries in a folder
@@ -53,6 +62,7 @@ public:
         bool unfinished = false;   // left on purpose by an export whose files mix two exports
         qint64 refreshed = 0;      // milliseconds since 1970 (UTC), by the writer's clock
         qint64 count = 0;
+        QStringList kept;   // old files kept under temporary names for the user (names in the folder)
 
         // This process's marker of the kind, with a new token.
         static Marker own(Kind kind);
@@ -80,13 +90,13 @@ public:
     bool stillHeld() const;
     // The export leaves the marker when it ends: the files do not come from one export.
     void keepUnfinished() { m_keepUnfinished = true; }
+    // An old file that stays under a temporary name (path) for the user: the
+    // marker names it and stays as long as the file is there.
+    void keepForUser(const QString &path);
     // The export replaced all four files: its marker goes, also one that it
-    // took over from an export that did not end.
-    void finished()
-    {
-        m_keepUnfinished = false;
-        m_setUnfinished = false;
-    }
+    // took over from an export that did not end, unless an old file kept for
+    // the user is still there.
+    void finished();
 
     // The host named by the marker that made acquire() answer InUse or Unfinished.
     QString otherHost() const { return m_otherHost; }
@@ -100,9 +110,9 @@ public:
     static void resetTimes();
 
     // True when the desk that made the marker is gone: a marker left
-    // unfinished; on this machine, when its process no longer runs; on another
-    // machine, when it was not refreshed for longer than stale before now
-    // (milliseconds since 1970). A marker of another machine that is being
+    // unfinished; on this machine since this boot, when its process no longer
+    // runs; otherwise, when it was not refreshed for longer than stale before
+    // now (milliseconds since 1970). A marker of another machine that is being
     // refreshed is live whatever the clocks say: acquire() looks for that first.
     static bool isLeftBehind(const Marker &marker, qint64 now, std::chrono::milliseconds stale);
 
@@ -114,7 +124,9 @@ private:
     };
 
     Creation create();
+    Creation createWhole(const QByteArray &text);
     bool takeOver(const QByteArray &seen);
+    bool holdFile();
     void writeMarker();
     void refreshLoop();
     void release();
@@ -123,7 +135,7 @@ private:
     QString m_path;
     Kind m_kind;
     Marker m_marker;
-    int m_fd = -1;
+    QFile m_file;   // the marker, open while held
     bool m_held = false;
     bool m_keepUnfinished = false;
     bool m_setUnfinished = false;   // taken over from an export that did not end

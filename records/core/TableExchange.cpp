@@ -362,8 +362,14 @@ void TableExchange::exportFiles(Database &db, Progress &progress)
         const QString reason = held ? outs[i]->errorString() : folderTakenReason();
         QStringList notPutBack;
         for (int j = 0; j < i; ++j)
-            if (!outs[j]->undo())
-                notPutBack << notPutBackText(QLatin1String(tables()[j].fileName), outs[j]->errorString(), outs[j]->keptFile());
+            if (!outs[j]->undo()) {
+                const QString kept = outs[j]->keptFile();
+                notPutBack << notPutBackText(QLatin1String(tables()[j].fileName), outs[j]->errorString(), kept);
+                // Where the folder took no other name, the old file stays
+                // under a temporary name, which the clean-up must not take.
+                if (TempName::isLeftover(QFileInfo(kept).fileName()))
+                    lock.keepForUser(kept);
+            }
         // Until an export runs to its end, the import refuses files that mix two exports.
         if (!notPutBack.isEmpty())
             lock.keepUnfinished();
