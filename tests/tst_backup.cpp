@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "MySqlDump.h"
 #include "PasswordProtect.h"
+#include "PrivateMariaDb.h"
 #include "ProgramSchema.h"
 #include "RowCursor.h"
 #include "SqliteCopy.h"
@@ -775,6 +776,51 @@ TEST_P(MySqlBackup, ARestoreThatLosesItsConnectionDropsItsStagingTablesOrSaysSo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MySqlBackup, ::testing::Values(DbEngine::MySQL), engineName);
+
+// A server that keeps database names in lower case (lower_case_table_names=1,
+// the default of MySQL on Windows) answers "t_..." for a database named "T_...".
+class CaseFoldingServerBackup : public MySqlBackup {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new PrivateMariaDb;
+        serverUp = server->start({QStringLiteral("--lower-case-table-names=1")});
+        server->use();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override
+    {
+        MySqlBackup::SetUp();
+        ASSERT_TRUE(serverUp) << "the suite's own MariaDB did not start";
+    }
+
+    static inline PrivateMariaDb *server = nullptr;
+    static inline bool serverUp = false;
+};
+
+// The program's own dump of a database named with capitals restores it.
+TEST_P(CaseFoldingServerBackup, ADumpOfADatabaseNamedWithCapitalsRestores)
+{
+    startSeeded();
+    ASSERT_EQ(scalar("SELECT @@lower_case_table_names").toInt(), 1);
+    const QString before = contents();
+    Globals::DbName = mysqlDbName.toUpper();
+    backup();
+    ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    ASSERT_TRUE(fileBytes(backupFile()).contains("USE `" + Globals::DbName.toUtf8() + "`;"));
+    changeData();
+    restore(true);
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+    EXPECT_EQ(contents(), before);
+    EXPECT_EQ(boardRooms(), (QStringList{"101", "Α12"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CaseFoldingServerBackup, ::testing::Values(DbEngine::MySQL), engineName);
 
 // The checks that belong to the SQLite way alone.
 class SqliteBackup : public Backup {

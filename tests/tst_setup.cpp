@@ -1076,6 +1076,80 @@ TEST_F(SetupOwnServerTest, anUnderscoreInTheDatabaseNameGrantsThatDatabaseOnly)
     EXPECT_FALSE(databases().contains(QStringLiteral("hotelZa"), Qt::CaseInsensitive));
 }
 
+// A server that keeps database names in lower case (lower_case_table_names=1,
+// the default of MySQL on Windows): the grant on "TstSetupHotel" reads
+// "tstsetuphotel", the same database.
+class CaseFoldingSetupTest : public SetupMySqlTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new PrivateMariaDb;
+        if (server->start({QStringLiteral("--lower-case-table-names=1")}))
+            server->use();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    void TearDown() override
+    {
+        admin.executeRaw(QStringLiteral("DROP DATABASE IF EXISTS TstSetupHotel"));
+        SetupMySqlTest::TearDown();
+    }
+
+    static PrivateMariaDb *server;
+};
+
+PrivateMariaDb *CaseFoldingSetupTest::server = nullptr;
+
+// The set-up of a database named with capitals runs again for its own account,
+// also where the database is incomplete or gone (as a stopped set-up or a
+// hand leaves it); one with a table of another application is still refused.
+TEST_F(CaseFoldingSetupTest, theSetUpOfADatabaseNamedWithCapitalsRunsAgain)
+{
+    QSqlQuery mode = admin.exec(QStringLiteral("SELECT @@lower_case_table_names"));
+    ASSERT_TRUE(mode.next());
+    ASSERT_EQ(mode.value(0).toInt(), 1);
+    const QString database = QStringLiteral("TstSetupHotel");
+    const struct {
+        const char *what;
+        const char *before;    // run between the first set-up and the second
+        const char *refusal;   // none: set up again
+    } cases[] = {
+        {"as it was made", nullptr, nullptr},
+        {"a table dropped", "DROP TABLE TstSetupHotel.archive", nullptr},
+        {"the database dropped", "DROP DATABASE TstSetupHotel", nullptr},
+        {"a table of another application", "CREATE TABLE TstSetupHotel.items (id INT)",
+         "The database TstSetupHotel holds tables that are not the program's (items). The set-up would drop it. "
+         "Choose another name."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        admin.executeRaw(QStringLiteral("DROP DATABASE IF EXISTS TstSetupHotel"));
+        MySqlSetup::create(admin, Account, QStringLiteral("first_1"), database, QStringLiteral("tersolins.sql"));
+        if (c.before)
+            admin.executeRaw(QLatin1String(c.before));
+        prompter.questions.clear();
+        if (c.refusal) {
+            expectRefused(Account, database, true, QString::fromUtf8(c.refusal));
+            continue;
+        }
+        prompter.messages.clear();
+        TdlgSetupMySQL dlg;
+        dlg.FEnglish = true;
+        connectAsAdmin(dlg);
+        fill(dlg, Account, QStringLiteral("second_2"), database);
+        prompter.yesNoAnswers = {true};
+        dlg.btCreateClick();
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+        ASSERT_TRUE(dlg.FCreated);
+        Database own(QStringLiteral("tst-setup-own"));
+        own.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("second_2"), database);
+        EXPECT_EQ(own.execute(QStringLiteral("INSERT INTO archive (room_number, cleaning_action, cleaning_date) VALUES ('101', 1, 2)")), 1);
+    }
+}
+
 // --- The stored database password ----------------------------------------------
 
 class PasswordProtectTest : public TempDirTest {

@@ -7,6 +7,8 @@
 #include "Globals.h"
 #include "IniFile.h"
 #include "PasswordProtect.h"
+#include "ProgramSchema.h"
+#include "RowCursor.h"
 #include "Tersolins.h"
 #include "Varduna.h"
 #include "SetupMySQL.h"
@@ -259,10 +261,11 @@ TEST_F(FirstStart, FileThatIsNotADatabaseIsReportedOnce)
     EXPECT_EQ(program.mainWindow()->sgrdCleaning()->ColCount(), 1);
 }
 
-// An existing SQLite file that holds some of the program's tables is opened
-// only when it holds all four with the program's columns; any other is
-// reported with what it lacks and left byte for byte as it was. Capitals,
-// further columns and further tables do not matter.
+// An existing SQLite file that holds tables is opened only when it holds the
+// program's four with their columns; any other (another application's, also
+// one without any of the four) is reported with what it lacks and left byte
+// for byte as it was. Capitals, further columns and further tables beside the
+// four do not matter. A file without tables gets the four.
 TEST_F(FirstStart, ASqliteFileWithOtherColumnsIsNotOpenedAndStaysAsItWas)
 {
     const char *const programTables[] = {
@@ -297,6 +300,15 @@ TEST_F(FirstStart, ASqliteFileWithOtherColumnsIsNotOpenedAndStaysAsItWas)
          "English",
          "The file \"%1\" is not the program's database (missing: cleaning.cleaning_note). It was not opened and is left "
          "as it was."},
+        {"another application's tables alone",
+         {"CREATE TABLE items (id INT, name TEXT)", "INSERT INTO items VALUES (1, 'kept')"},
+         "English",
+         "The file \"%1\" is not the program's database (missing: rooms, cleaning, archive, departures). It was not "
+         "opened and is left as it was."},
+        {"another application's table and a view", {"CREATE TABLE guests (name TEXT)", "CREATE VIEW everyone AS SELECT name FROM guests"}, "Greek", "Το αρχείο \"%1\" δεν είναι βάση δεδομένων του προγράμματος (λείπουν: rooms, cleaning, archive, departures). "
+                                                                                                                                                    "Δεν ανοίχτηκε και έμεινε όπως ήταν."},
+        {"an empty file", {}, "English", nullptr},
+        {"a file whose only table was dropped", {"CREATE TABLE items (id INT)", "DROP TABLE items"}, "English", nullptr},
         {"capitals, a further column and a further table",
          {"CREATE TABLE Rooms (ROOM_NUMBER TEXT, Room_Pax INT, book_pax INT, book_baby INT, double_bed INT, arrival REAL, "
           "departure REAL, floor INT)",
@@ -326,7 +338,8 @@ TEST_F(FirstStart, ASqliteFileWithOtherColumnsIsNotOpenedAndStaysAsItWas)
                 EXPECT_FALSE(program.mainWindow()->UniConn().isOpen());
             } else {
                 EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
-                EXPECT_TRUE(program.mainWindow()->UniConn().isOpen());
+                ASSERT_TRUE(program.mainWindow()->UniConn().isOpen());
+                EXPECT_EQ(ProgramSchema::ofSqlite(sqliteHandle(program.mainWindow()->UniConn())).missing(), QStringList());
             }
         }
         if (c.message) {

@@ -129,7 +129,8 @@ TEST_P(LaxServer, valuesThatFitAreWrittenWholeAndABackupRestores)
     EXPECT_EQ(cleaningOf(LongestRoom), (QStringList{cleaningRow(0, 1, LongestNote), cleaningRow(1, ActionCode::Cleaning)}));
     const QStringList stored = dumpAll();
 
-    // The dump is loaded in the loader's own session, which sets the same mode.
+    // The dump is loaded in the loader's own session, strict as well: the mode
+    // that the dump sets for itself is made strict again after it.
     const QString folder = path(QStringLiteral("backups"));
     QDir().mkpath(folder);
     Globals::BackupFolder = folder;
@@ -141,6 +142,44 @@ TEST_P(LaxServer, valuesThatFitAreWrittenWholeAndABackupRestores)
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
     TestMariaDb::open(db(), mysqlDbName);   // the restored tables are new tables
     EXPECT_EQ(dumpAll(), stored);
+}
+
+// A dump whose table holds a value too long for the column that the dump
+// itself creates (rooms.room_number of three characters, holding "12345") is
+// refused with the server's reason, though the dump sets a mode of its own
+// that is not strict; every table stays as it was and no staging table is left.
+TEST_P(LaxServer, aDumpWithAValueTooLongForItsOwnColumnIsRefusedAndChangesNothing)
+{
+    bookRoom("12345", today - 1, today + 2);
+    addCleaning("12345", today, ActionCode::Towels, QStringLiteral("kept"));
+    startProgram();
+    Globals::Language = QStringLiteral("English");
+    const QString folder = path(QStringLiteral("backups"));
+    QDir().mkpath(folder);
+    Globals::BackupFolder = folder;
+    win->actionNamed("mnBackup1")->trigger();
+    ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    QByteArray dump = readFile(QStringLiteral("backups/tersolins.sql"));
+    ASSERT_TRUE(dump.contains("SQL_MODE='NO_AUTO_VALUE_ON_ZERO'"));
+    const int rooms = dump.indexOf("CREATE TABLE `rooms`");
+    const int column = dump.indexOf("`room_number` varchar(64)", rooms);
+    ASSERT_TRUE(rooms > 0 && column > rooms);
+    dump.replace(column, int(qstrlen("`room_number` varchar(64)")), "`room_number` varchar(3)");
+    writeFile(QStringLiteral("backups/tersolins.sql"), dump);
+    db().executeRaw(QStringLiteral("UPDATE cleaning SET cleaning_note = 'changed'"));
+    const QStringList before = dumpAll();
+
+    prompter.yesNoAnswers.push_back(true);
+    win->actionNamed("mnRestore1")->trigger();
+    ASSERT_EQ(prompter.errors.size(), 1) << prompter.messages.join('\n').toStdString();
+    EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("Data too long for column 'room_number'")))
+        << prompter.errors.first().toStdString();
+    TestMariaDb::open(db(), mysqlDbName);
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = DATABASE() "
+                                    "AND table_name LIKE '%restore%'"))
+                  .toInt(),
+              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LaxServer, ::testing::Values(DbEngine::MySQL), engineName);

@@ -233,7 +233,18 @@ QString stagedDump(const QString &dumpScript)
                 + table.captured(3);
         } else if (databaseStatement.match(first).hasMatch()) {
             continue;
-        } else if (!sessionStatement.match(first).hasMatch()) {
+        } else if (sessionStatement.match(first).hasMatch()) {
+            // The dump sets its own SQL mode (NO_AUTO_VALUE_ON_ZERO alone), which
+            // would replace the session's strict one for the whole load: a value
+            // too long for its column would be cut with a warning. Strict again
+            // after it, with the dump's flags kept.
+            const QString session = lines.join(QLatin1Char('\n'));
+            staged << session;
+            if (session.contains(QLatin1String("SQL_MODE"), Qt::CaseInsensitive))
+                staged << QStringLiteral("SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), "
+                                         "'STRICT_ALL_TABLES', 'NO_ENGINE_SUBSTITUTION');");
+            continue;
+        } else {
             return QString();
         }
         staged << lines.join(QLatin1Char('\n'));

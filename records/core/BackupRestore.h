@@ -72,8 +72,8 @@ bool readDump(const QString &file, const QString &database, QString &script, QSt
 
 // The dump's statements for the four tables turned to their staging tables
 // ("rooms" to "rooms_restore_new" and so on), without the statements that
-// create or select a database and without other tables. Empty for a dump that
-// readDump refuses.
+// create or select a database and without other tables, and loaded in a strict
+// SQL mode whatever mode the dump sets. Empty for a dump that readDump refuses.
 QString stagedDump(const QString &dumpScript);
 
 // Copies the backup into the open connection's database in one transaction:

@@ -166,12 +166,13 @@ void Database::startSession()
 
 void Database::ensureSqliteSchema()
 {
-    // A file without any of the four tables (a new or empty one) gets them. A
-    // file that holds some of them must hold all four with the program's
-    // columns: another application's tables of those names, or a part of the
-    // program's, are not opened, and nothing is written to them.
+    // A file without any table (a new or empty one) gets the four tables. A
+    // file that holds tables must hold all four with the program's columns:
+    // another application's database, with tables of those names or of others
+    // alone, or a part of the program's, is not opened, and nothing is written
+    // to it. Further tables beside the program's four are left alone.
     const ProgramSchema schema = ProgramSchema::ofSqlite(sqliteHandle(*this));
-    if (schema.holdsAnyProgramTable()) {
+    if (!schema.isEmpty()) {
         const QStringList missing = schema.missing();
         if (!missing.isEmpty()) {
             const QString file = QFileInfo(db().databaseName()).absoluteFilePath();

@@ -263,9 +263,10 @@ QString accountRefusal(Database &admin, const QString &account, const QString &d
         return widerRightsMessage(account, english);
     // The database set up is dropped: it may hold the program's tables alone.
     // Any other must be one of the program's.
+    const Qt::CaseSensitivity cs = ProgramSchema::databaseNameCase(admin);
     QStringList others;
     for (const QString &name : rights.databases)
-        if (name == database ? !foreignTables(admin, name).isEmpty() : !isProgramDatabase(admin, name))
+        if (name.compare(database, cs) == 0 ? !foreignTables(admin, name).isEmpty() : !isProgramDatabase(admin, name))
             others << name;
     if (others.isEmpty())
         return QString();

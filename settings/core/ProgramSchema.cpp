@@ -17,12 +17,6 @@ const std::vector<ProgramSchema::Table> &ProgramSchema::tables()
     return list;
 }
 
-bool ProgramSchema::isProgramTable(const QString &name)
-{
-    const auto &all = tables();
-    return std::any_of(all.begin(), all.end(), [&](const Table &t) { return name == QLatin1String(t.name); });
-}
-
 namespace {
 
 // Runs a statement with at most one text parameter and hands the first column
@@ -67,13 +61,22 @@ ProgramSchema ProgramSchema::ofSqlite(sqlite3 *db)
 ProgramSchema ProgramSchema::ofMySql(Database &db, const QString &database)
 {
     ProgramSchema schema;
+    const Qt::CaseSensitivity cs = databaseNameCase(db);
+    // information_schema may compare the name without regard to capitals on
+    // any server; on one that tells "Hotel" from "hotel" the rows of the other go.
     QSqlQuery q = db.exec(QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME FROM information_schema.COLUMNS "
                                          "WHERE TABLE_SCHEMA = :db"),
                           {{"db", database}});
     while (q.next())
-        if (q.value(0).toString() == database)
+        if (q.value(0).toString().compare(database, cs) == 0)
             schema.m_columns[q.value(1).toString()] << q.value(2).toString().toLower();
     return schema;
+}
+
+Qt::CaseSensitivity ProgramSchema::databaseNameCase(Database &db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT @@lower_case_table_names"));
+    return q.next() && q.value(0).toInt() != 0 ? Qt::CaseInsensitive : Qt::CaseSensitive;
 }
 
 QStringList ProgramSchema::missing(const QString &suffix) const
@@ -104,10 +107,4 @@ QStringList ProgramSchema::foreignTables() const
             foreign << it.key();
     }
     return foreign;
-}
-
-bool ProgramSchema::holdsAnyProgramTable() const
-{
-    const auto names = m_columns.keys();
-    return std::any_of(names.begin(), names.end(), isProgramTable);
 }

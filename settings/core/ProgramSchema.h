@@ -23,15 +23,19 @@ public:
     // The four tables with their columns, as the schema scripts (sql/sqlite.sql,
     // sql/tersolins.sql) create them.
     static const std::vector<Table> &tables();
-    static bool isProgramTable(const QString &name);
 
     // The tables and columns of a database, read once: the main database of an
     // SQLite connection (PRAGMA table_info, nothing written), or one database of
     // a MySQL server (information_schema, the name bound; names are compared
-    // exactly here, as the server's tables may differ in capitals alone). A
-    // database that cannot be read throws DbError.
+    // as the server compares them, see databaseNameCase). A database that
+    // cannot be read throws DbError.
     static ProgramSchema ofSqlite(sqlite3 *db);
     static ProgramSchema ofMySql(Database &db, const QString &database);
+    // How a MySQL server tells its databases apart: by exact name, or without
+    // regard to capitals where it keeps the names in lower case or compares
+    // them so (lower_case_table_names 1, the Windows default, or 2). The
+    // server then answers "hotel" for a database named "Hotel".
+    static Qt::CaseSensitivity databaseNameCase(Database &db);
 
     // Every table of the database, sorted.
     QStringList tableNames() const { return m_columns.keys(); }
@@ -47,8 +51,6 @@ public:
     // of its names that lack one of its columns. Empty for an empty database
     // and for one that holds nothing but the program's tables (all or some).
     QStringList foreignTables() const;
-    // Whether any of the program's four names is among the tables.
-    bool holdsAnyProgramTable() const;
 
 private:
     // Table name -> its column names, lower-case.
