@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QRandomGenerator>
 #include <QSysInfo>
 #include <QThread>
 #include <cerrno>
@@ -39,15 +38,6 @@ const char *const FirstLine = "tersolins exchange";
 qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
-}
-
-QString randomText(int length)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString text;
-    for (int i = 0; i < length; ++i)
-        text += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
-    return text;
 }
 
 // The start of process pid in ticks since the boot (the 22nd field of its
@@ -171,24 +161,28 @@ bool toDisk(QFile &file)
 // folder; its path, or empty with the reason.
 QString stageMarker(const QString &folder, const QByteArray &text, QString &why)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = QDir(folder).filePath(TempName::prefix(TempName::Export) + randomText(6));
-        QFile file(path);
-        if (!openMarker(file, true)) {
-            if (QFileInfo::exists(path))
-                continue;
-            why = openError(file);
-            return QString();
-        }
-        if (file.write(text) == text.size() && toDisk(file))
-            return path;
-        why = file.error() != QFileDevice::NoError ? file.errorString() : systemReason();
-        file.close();
-        QFile::remove(path);
-        return QString();
-    }
-    why = QStringLiteral("No free temporary name");
-    return QString();
+    bool taken = false;
+    const QString path = TempName::freeName(
+        folder, TempName::Export,
+        [&](const QString &candidate) {
+            QFile file(candidate);
+            if (!openMarker(file, true)) {
+                if (QFileInfo::exists(candidate))
+                    return TempName::Naming::Taken;
+                why = openError(file);
+                return TempName::Naming::Failed;
+            }
+            if (file.write(text) == text.size() && toDisk(file))
+                return TempName::Naming::Made;
+            why = file.error() != QFileDevice::NoError ? file.errorString() : systemReason();
+            file.close();
+            QFile::remove(candidate);
+            return TempName::Naming::Failed;
+        },
+        taken);
+    if (taken)
+        why = QLatin1String(TempName::NoFreeName);
+    return path;
 }
 
 }
@@ -209,7 +203,7 @@ ExchangeLock::Marker ExchangeLock::Marker::own(Kind kind)
     marker.boot = QString::fromLatin1(QSysInfo::bootUniqueId());
     marker.pid = QCoreApplication::applicationPid();
     marker.started = processStart(marker.pid);
-    marker.token = randomText(16);
+    marker.token = TempName::randomText(16);
     marker.refreshed = nowMs();
     return marker;
 }

@@ -31,6 +31,8 @@ QString prefix(const char *kind)
     return QStringLiteral(".tersolins-tmp-") + QLatin1String(kind) + QLatin1Char('-');
 }
 
+const char *const NoFreeName = "No free temporary name";
+
 namespace {
 
 const int RandomLength = 6;
@@ -40,29 +42,22 @@ QString name(const char *kind, const QString &extra, const QString &random)
     return prefix(kind) + extra + random;
 }
 
-// A name of the kind's form in folder; commit() takes one that no file has yet.
-QString randomName(const QString &folder, const char *kind)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString random;
-    for (int i = 0; i < RandomLength; ++i)
-        random += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    return QDir(folder).filePath(name(kind, QString(), random));
 }
 
-enum class Naming {
-    Made,
-    Taken,   // another file has the name: try another
-    Failed
-};
+QString randomText(int length)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return text;
+}
 
-// Makes a file of a free name of the kind in folder: make(candidate) creates
-// it. Empty when make failed or no name was free (taken is then true).
 QString freeName(const QString &folder, const char *kind, const std::function<Naming(const QString &)> &make, bool &taken)
 {
     taken = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = randomName(folder, kind);
+        const QString candidate = QDir(folder).filePath(name(kind, QString(), randomText(RandomLength)));
         switch (make(candidate)) {
         case Naming::Made:
             return candidate;
@@ -74,8 +69,6 @@ QString freeName(const QString &folder, const char *kind, const std::function<Na
     }
     taken = true;
     return QString();
-}
-
 }
 
 QString pattern(const QString &folder, const char *kind, const QString &extra)
@@ -109,8 +102,6 @@ bool isLeftover(const QString &fileName)
 }
 
 namespace {
-
-const char *const NoFreeName = "No free temporary name";
 
 std::filesystem::path fsPath(const QString &path)
 {
@@ -261,7 +252,7 @@ bool StagedFile::commit()
         },
         taken);
     if (linked.isEmpty())
-        return fail(taken ? QLatin1String(NoFreeName) : QString::fromLocal8Bit(std::strerror(linkError)));
+        return fail(taken ? QLatin1String(TempName::NoFreeName) : QString::fromLocal8Bit(std::strerror(linkError)));
     if (::rename(QFile::encodeName(linked).constData(), QFile::encodeName(m_target).constData()) != 0) {
         const bool failed = failSystem();
         ::unlink(QFile::encodeName(linked).constData());
@@ -303,7 +294,7 @@ bool StagedFile::keepOld()
         return true;
     }
     if (taken)
-        return fail(QLatin1String(NoFreeName));
+        return fail(QLatin1String(TempName::NoFreeName));
     if (error == std::errc::no_such_file_or_directory) {
         m_old = Old::None;
         return true;
@@ -331,7 +322,7 @@ bool StagedFile::copyOld()
         },
         taken);
     if (name.isEmpty())
-        return fail(taken ? QLatin1String(NoFreeName) : copy.errorString());
+        return fail(taken ? QLatin1String(TempName::NoFreeName) : copy.errorString());
     m_kept = name;   // removed with the object from here on
     const qint64 Chunk = 1 << 20;
     while (!old.atEnd()) {

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryFile>
+#include <functional>
 #include <memory>
 
 // The program's temporary files carry a hidden name of their own,
@@ -23,6 +24,22 @@ QString prefix(const char *kind);
 // A QTemporaryFile template for a temporary of the kind in folder; extra goes
 // before the random part (the option files carry their program's id there).
 QString pattern(const QString &folder, const char *kind, const QString &extra = QString());
+
+// Random letters and digits: the random part of a temporary name (and a
+// marker's token).
+QString randomText(int length);
+
+// What making a file of a candidate name did.
+enum class Naming {
+    Made,
+    Taken,   // another file has the name: try another
+    Failed
+};
+// Makes a file of a free name of the kind in folder: make(candidate) creates
+// it. Empty when make failed or no name was free (taken is then true, and
+// NoFreeName is the reason).
+QString freeName(const QString &folder, const char *kind, const std::function<Naming(const QString &)> &make, bool &taken);
+extern const char *const NoFreeName;
 
 // True for the name (without folder) of a temporary backup, dump, export or
 // restore file, also with the journal, WAL or shared-memory suffix that SQLite adds.
