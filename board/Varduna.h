@@ -152,6 +152,8 @@ private:
     void setupNotesPage();
     void reloadNotes();
     int currentNoteRow() const;
+    // Writes the answer of the notes page's box on one entry of its list.
+    void writeListedNote(const CleaningRow &entry, const QString &answer);
 
 public:
     QMenu *menuNamed(const char *name) const;

@@ -7,33 +7,12 @@
 #include "Globals.h"
 #include "Notes.h"
 #include "Prompts.h"
-#include "StayChanged.h"
 #include "TextUtil.h"
 #include "ui_Varduna.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QTableView>
-
-namespace {
-
-// Writes the answer of the notes page's box on one entry of its list; a note
-// that another desk wrote on the day meanwhile is not written over.
-void writeListedNote(Database &db, const CleaningRow &entry, const QVector<CleaningRow> &listed, const QString &answer)
-{
-    const bool greek = Globals::IsGreek();
-    try {
-        if (!Notes(db).writeDayNote(Notes::listBox(entry, listed), answer))
-            Prompts::get().showMessage(
-                Notes::changedMeanwhileMessage(entry.room, DateValue::shortDateText(entry.day), answer, greek));
-    } catch (const StayChanged &changed) {
-        // The entry's day went with its stay: the note typed is given back.
-        Prompts::get().showMessage(StayChanged::message(changed.room(), greek) + QLatin1Char(' ')
-                                   + Notes::notStoredText(answer, greek));
-    }
-}
-
-}
 
 QTableView *TfrmCleaning::dbgNotes() const
 {
@@ -141,7 +120,7 @@ void TfrmCleaning::mnNotesModifyFromNotesClick(QAction *)
     // The note of the entry's day, as typed, over the note the box showed: the
     // entry's row may have gone or been replaced by another desk while the
     // box was open, and a note written since by another desk is not written over.
-    writeListedNote(m_conn, row, m_notes.rows(), answer);
+    writeListedNote(row, answer);
     reloadNotes();
 }
 
@@ -152,8 +131,21 @@ void TfrmCleaning::mnNotesDeleteFromNotesClick(QAction *)
     // Only the note goes, as Modify with an empty text would remove it: the
     // day's action, which the list does not show, stays, and a note that
     // another desk wrote meanwhile is not removed unseen.
-    writeListedNote(m_conn, m_notes.rows().value(currentNoteRow()), m_notes.rows(), QString());
+    writeListedNote(m_notes.rows().value(currentNoteRow()), QString());
     reloadNotes();
+}
+
+// A note that another desk wrote on the day meanwhile is not written over;
+// when the entry's day went with its stay, the note typed is given back.
+void TfrmCleaning::writeListedNote(const CleaningRow &entry, const QString &answer)
+{
+    const bool greek = Globals::IsGreek();
+    bool written = true;
+    if (onShownStays([&] { written = Notes(m_conn).writeDayNote(Notes::listBox(entry, m_notes.rows()), answer); },
+                     answer.isEmpty() ? QString() : Notes::notStoredText(answer, greek))
+        && !written)
+        Prompts::get().showMessage(
+            Notes::changedMeanwhileMessage(entry.room, DateValue::shortDateText(entry.day), answer, greek));
 }
 
 void TfrmCleaning::PageControl1Change()
