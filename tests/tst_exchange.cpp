@@ -1248,13 +1248,21 @@ TEST_F(ExportKilled, AnotherUsersFileInASharedStickyFolderLeavesNoNameBehind)
         ASSERT_EQ(::chown(at(it.key()).constData(), others ? owner : exporter, others ? owner : exporter), 0);
         ASSERT_EQ(::chmod(at(it.key()).constData(), others ? 0666 : 0644), 0);
     }
+    // The helper as the other user can reach it: the build folder may lie
+    // below a folder that only its owner may enter.
+    QTemporaryDir bin(QStringLiteral("/tmp/tersolins-bin-XXXXXX"));
+    ASSERT_TRUE(bin.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(bin.path()).constData(), 0755), 0);
+    const QString program = bin.filePath(QStringLiteral("export_helper"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(EXPORT_HELPER), program));
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
     QProcess helper;
     helper.setWorkingDirectory(shared.path());
     helper.setChildProcessModifier([exporter] {
         if (::setgroups(0, nullptr) != 0 || ::setgid(exporter) != 0 || ::setuid(exporter) != 0)
             ::_exit(3);
     });
-    helper.start(QStringLiteral(EXPORT_HELPER), {"tersolins.db", "99"});
+    helper.start(program, {"tersolins.db", "99"});
     ASSERT_TRUE(helper.waitForFinished(60000));
     EXPECT_EQ(helper.readAllStandardOutput(), QByteArray("failed: The file Archive.txt could not be replaced: Operation not permitted. "
                                                          "The old files were kept. The files were not exported.\n"))
