@@ -778,6 +778,25 @@ TEST_P(Dialogs, ParametersEditorThatCannotWriteKeepsTheTextAndSaysWhy)
              return readOnly->made ? readOnly : nullptr;
          },
          SettingsTexts::fileMayNotBeWritten(false)},
+        // A file that is there and cannot be read now (a folder of its name).
+        {"Greek",
+         [this]() -> std::shared_ptr<void> {
+             struct FolderInItsPlace {
+                 QString file, aside;
+                 ~FolderInItsPlace()
+                 {
+                     QDir().rmdir(file);
+                     QFile::rename(aside, file);
+                 }
+             };
+             auto held = std::make_shared<FolderInItsPlace>();
+             held->file = path(QStringLiteral("User.ini"));
+             held->aside = path(QStringLiteral("aside.ini"));
+             EXPECT_TRUE(QFile::rename(held->file, held->aside));
+             EXPECT_TRUE(QDir().mkdir(held->file));
+             return held;
+         },
+         SettingsTexts::settingsUnreadable(true)},
     };
     bool allMade = true;
     for (const Case &c : cases) {
