@@ -48,7 +48,10 @@ void TfrmUserEdit::btOKClick()
             FormCreate();
             return;
         }
-        Prompts::get().showMessage(SettingsTexts::parametersFileError(Globals::IsGreek()));
+        // Nothing was written: the editor stays open with the text as typed, so
+        // that the user can try again once the reason has gone.
+        Prompts::get().showMessage(SettingsTexts::parametersNotWritten(Globals::IsGreek(), m_file.errorString()));
+        return;
     }
     accept();
 }

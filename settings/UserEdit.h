@@ -9,7 +9,8 @@ class TfrmUserEdit;
 }
 
 // The parameters editor: the settings file as plain text. OK writes it back;
-// the close box writes nothing.
+// when that fails, the editor stays open with the text as typed and the
+// message says why. The close box writes nothing.
 class TfrmUserEdit : public QDialog {
     Q_OBJECT
 public:

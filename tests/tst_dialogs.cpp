@@ -25,6 +25,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -726,23 +727,122 @@ TEST_P(Dialogs, ParametersFileThatCannotBeReadOrWrittenIsReportedAndKept)
     EXPECT_FALSE(QFile::exists(QStringLiteral("User.ini")));
 
 #ifdef Q_OS_UNIX
-    // A write that fails half-way (a full disk) leaves the former file whole.
+    // A write that fails half-way (a full disk) leaves the former file whole;
+    // the message says why and the editor stays open with the text as typed.
     prompter.messages.clear();
     writeSqliteIni(QStringLiteral("English"));
     Language = QStringLiteral("English");
     const QByteArray before = readFile(QStringLiteral("User.ini"));
     prompter.yesNoAnswers.push_back(true);
+    QString typed;
     open("mnParametersChange", [&](QDialog &d) {
         auto *memo = child<QPlainTextEdit>(d, "memParameters");
-        memo->setPlainText(memo->toPlainText() + QLatin1Char('\n') + QString(8000, QLatin1Char(';')));
+        typed = memo->toPlainText() + QLatin1Char('\n') + QString(8000, QLatin1Char(';'));
+        memo->setPlainText(typed);
         FileSizeLimit limit(4096);
         child<QPushButton>(d, "btOK")->click();
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(memo->toPlainText(), typed);
         return d.result();
     });
-    EXPECT_EQ(prompter.messages, QStringList{"Parameters file error!"});
+    EXPECT_EQ(prompter.messages, QStringList{SettingsTexts::parametersNotWritten(false, SettingsTexts::fileNotWrittenWhole(false))});
     EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
     EXPECT_EQ(QDir::current().entryList({QStringLiteral("*.ini*")}, QDir::Files), QStringList{"User.ini"});
 #endif
+}
+
+// OK while the file cannot be written (another program holds its lock, or the
+// file may not be written): nothing is written, the editor stays open with the
+// text as typed and the message says why, in the user's language; once the
+// reason has gone, the next OK writes the text.
+TEST_P(Dialogs, ParametersEditorThatCannotWriteKeepsTheTextAndSaysWhy)
+{
+    startProgram();
+    struct Case {
+        const char *language;
+        // The fault, until the pointer goes; null where it cannot be had here.
+        std::function<std::shared_ptr<void>()> hold;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"Greek",
+         [this]() -> std::shared_ptr<void> {
+             auto other = std::make_shared<QLockFile>(path(QStringLiteral("User.ini.lock")));
+             EXPECT_TRUE(other->tryLock(0));
+             return other;
+         },
+         SettingsTexts::settingsBeingWritten(true)},
+        {"English",
+         [this]() -> std::shared_ptr<void> {
+             auto readOnly = std::make_shared<ReadOnlyPath>(path(QStringLiteral("User.ini")));
+             return readOnly->made ? readOnly : nullptr;
+         },
+         SettingsTexts::fileMayNotBeWritten(false)},
+        // A file that is there and cannot be read now (a folder of its name).
+        {"Greek",
+         [this]() -> std::shared_ptr<void> {
+             struct FolderInItsPlace {
+                 QString file, aside;
+                 ~FolderInItsPlace()
+                 {
+                     QDir().rmdir(file);
+                     QFile::rename(aside, file);
+                 }
+             };
+             auto held = std::make_shared<FolderInItsPlace>();
+             held->file = path(QStringLiteral("User.ini"));
+             held->aside = path(QStringLiteral("aside.ini"));
+             EXPECT_TRUE(QFile::rename(held->file, held->aside));
+             EXPECT_TRUE(QDir().mkdir(held->file));
+             return held;
+         },
+         SettingsTexts::settingsUnreadable(true)},
+    };
+    bool allMade = true;
+    for (const Case &c : cases) {
+        Language = QLatin1String(c.language);
+        const bool greek = IsGreek();
+        prompter.messages.clear();
+        prompter.yesNoAnswers.push_back(true);
+        const QString line = QStringLiteral("; ") + c.reason;
+        QString typed;
+        open("mnParametersChange", [&](QDialog &d) {
+            auto *memo = child<QPlainTextEdit>(d, "memParameters");
+            typed = memo->toPlainText() + QLatin1Char('\n') + line;
+            memo->setPlainText(typed);
+            const QByteArray before = readFile(QStringLiteral("User.ini"));
+            if (const std::shared_ptr<void> fault = c.hold()) {
+                child<QPushButton>(d, "btOK")->click();
+            } else {
+                allMade = false;
+                return int(QDialog::Rejected);
+            }
+            EXPECT_NE(d.result(), QDialog::Accepted) << c.reason.toStdString();
+            EXPECT_EQ(memo->toPlainText(), typed);
+            EXPECT_EQ(readFile(QStringLiteral("User.ini")), before);
+            EXPECT_EQ(prompter.messages, QStringList{SettingsTexts::parametersNotWritten(greek, c.reason)});
+            child<QPushButton>(d, "btOK")->click();
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            return d.result();
+        });
+        if (!allMade)
+            GTEST_SKIP() << "a file's mode does not bind these rights and mount --bind failed";
+        EXPECT_EQ(prompter.messages.size(), 1);
+        EXPECT_TRUE(readFile(QStringLiteral("User.ini")).contains(line.toUtf8())) << c.reason.toStdString();
+    }
+}
+
+TEST(DialogTexts, ParametersNotWrittenInBothLanguages)
+{
+    EXPECT_EQ(SettingsTexts::parametersNotWritten(false, SettingsTexts::settingsBeingWritten(false)),
+              QStringLiteral("Parameters file error! ( another program is writing it )\nNothing was written; the text "
+                             "stays as you typed it: press OK to try again, or close the window to leave the file as it was."));
+    EXPECT_EQ(SettingsTexts::parametersNotWritten(true, SettingsTexts::settingsBeingWritten(true)),
+              QStringLiteral("Υπάρχει πρόβλημα στο αρχείο παραμέτρων! ( άλλο πρόγραμμα το γράφει αυτή τη στιγμή )\nΔεν "
+                             "γράφτηκε τίποτα· το κείμενο μένει όπως το γράψατε: πατήστε OK για να δοκιμάσετε ξανά ή "
+                             "κλείστε το παράθυρο για να μείνει το αρχείο όπως ήταν."));
+    EXPECT_EQ(SettingsTexts::fileMayNotBeWritten(true), QStringLiteral("το αρχείο δεν επιτρέπεται να γραφτεί"));
+    EXPECT_EQ(SettingsTexts::fileNotWrittenWhole(true), QStringLiteral("το αρχείο δεν γράφτηκε ολόκληρο"));
 }
 
 // The editor's OK after another program wrote the file: nothing is written,

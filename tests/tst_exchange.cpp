@@ -1258,7 +1258,7 @@ TEST_F(ExportKilled, AnotherUsersFileInASharedStickyFolderLeavesNoNameBehind)
     ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
     QProcess helper;
     helper.setWorkingDirectory(shared.path());
-    helper.setChildProcessModifier([exporter] {
+    helper.setChildProcessModifier([] {
         if (::setgroups(0, nullptr) != 0 || ::setgid(exporter) != 0 || ::setuid(exporter) != 0)
             ::_exit(3);
     });

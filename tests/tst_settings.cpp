@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "SettingsTexts.h"
 #include "IniFile.h"
+#include "ParametersFile.h"
 #include "PasswordProtect.h"
 #include "DateValue.h"
 #include "TextUtil.h"
@@ -148,23 +149,9 @@ TEST_F(Settings, LowerCaseNameReachesTheSameFile)
 TEST_F(Settings, ReadOnlyFileReportsAnError)
 {
     writeFile("User.ini", "[Language]\nLanguage=English\n");
-    const QString file = path("User.ini");
-    QFile::setPermissions(file, QFileDevice::ReadOwner);
-    struct Unmount {
-        QString file;
-        ~Unmount()
-        {
-            if (!file.isEmpty())
-                QProcess::execute("umount", {file});
-        }
-    } unmount;
-    if (QFileInfo(file).isWritable()) {
-        if (QProcess::execute("mount", {"--bind", file, file}) != 0)
-            GTEST_SKIP() << "the file's mode does not bind these rights and mount --bind failed";
-        unmount.file = file;
-        ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,bind,ro", file}), 0);
-        ASSERT_FALSE(QFileInfo(file).isWritable());
-    }
+    const ReadOnlyPath readOnly(path("User.ini"));
+    if (!readOnly.made)
+        GTEST_SKIP() << "the file's mode does not bind these rights and mount --bind failed";
     EXPECT_THROW(SaveSettings(), SettingsError);
     EXPECT_EQ(readFile("User.ini"), QByteArray("[Language]\nLanguage=English\n"));
 }
@@ -301,6 +288,33 @@ TEST_F(Settings, ASettingsWriteKilledLeavesTheFileWhole)
     EXPECT_EQ(IniFile("User.ini").readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder")), QStringLiteral("/srv"));
     EXPECT_FALSE(QFile::exists(path("User.ini.lock")));
     EXPECT_NE(before, readFile("User.ini"));
+}
+
+// "User.ini" is a symbolic link to a writable file in another folder, and the
+// working folder takes no new file: every writer writes through the link, with
+// its lock beside the file it writes, and the link stays.
+TEST_F(Settings, AUserIniLinkedFromAFolderThatCannotBeWrittenIsWrittenThroughTheLink)
+{
+    ASSERT_TRUE(QDir().mkdir(path("work")));
+    ASSERT_TRUE(QDir().mkdir(path("kept")));
+    writeFile("kept/settings.ini", "[Language]\nLanguage=English\n");
+    const QString link = path("work/User.ini");
+    ASSERT_TRUE(QFile::link(path("kept/settings.ini"), link));
+    const ReadOnlyPath readOnly(path("work"));
+    if (!readOnly.made)
+        GTEST_SKIP() << "the folder's mode does not bind these rights and mount --bind failed";
+
+    IniFile(link).writeString(QStringLiteral("Printers"), QStringLiteral("Printer"), QStringLiteral("Laser"));
+    ParametersFile editor(link);
+    ASSERT_TRUE(editor.load());
+    EXPECT_TRUE(editor.save(editor.text() + QStringLiteral("\n[Backup]\nBackupFolder=/srv"))) << editor.errorString().toStdString();
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    const IniFile now(link);
+    EXPECT_EQ(now.readString(QStringLiteral("Printers"), QStringLiteral("Printer")), QStringLiteral("Laser"));
+    EXPECT_EQ(now.readString(QStringLiteral("Backup"), QStringLiteral("BackupFolder")), QStringLiteral("/srv"));
+    EXPECT_EQ(now.readString(QStringLiteral("Language"), QStringLiteral("Language")), QStringLiteral("English"));
+    EXPECT_EQ(QDir(path("kept")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"settings.ini"});
 }
 #endif
 

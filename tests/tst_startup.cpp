@@ -270,8 +270,8 @@ TEST_F(FirstStart, ASqliteFileWithOtherColumnsIsNotOpenedAndStaysAsItWas)
 {
     const char *const programTables[] = {
         "CREATE TABLE rooms (room_number TEXT, room_pax INT, book_pax INT, book_baby INT, double_bed INT, arrival REAL, departure REAL)",
-        "CREATE TABLE cleaning (action_id INTEGER PRIMARY KEY, room_number TEXT, cleaning_date REAL, cleaning_action INT, "
-        "cleaning_note TEXT DEFAULT '')",
+        ("CREATE TABLE cleaning (action_id INTEGER PRIMARY KEY, room_number TEXT, cleaning_date REAL, cleaning_action INT, "
+         "cleaning_note TEXT DEFAULT '')"),
         "CREATE TABLE archive (room_number TEXT, cleaning_action INT, cleaning_date REAL)",
         "CREATE TABLE departures (room_number TEXT, departure REAL)",
     };

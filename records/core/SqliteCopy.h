@@ -37,8 +37,6 @@ public:
     sqlite3 *get() const { return m_db; }
     // Why the file could not be opened or copied; none when it is open.
     CopyFailure error() const { return m_error; }
-    // The copy that the handle reads (Copy); empty when it reads the file itself.
-    QString copyFile() const { return m_copy; }
 private:
     bool makeCopy(const QString &file);
 

@@ -59,7 +59,9 @@ QString IniFile::resolve(const QString &fileName)
 
 std::unique_ptr<QLockFile> IniFile::lock(const QString &path, QString *error)
 {
-    auto file = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    // Beside the file that is written: a "User.ini" that is a link is written
+    // through to its target, whose folder may be the only one that takes a new file.
+    auto file = std::make_unique<QLockFile>(TextFile::writtenPath(path) + QStringLiteral(".lock"));
     // A write takes milliseconds: a lock older than this is one a hung program forgot.
     file->setStaleLockTime(30 * 1000);
     if (file->tryLock(5 * 1000))

@@ -37,7 +37,8 @@ public:
     static QString resolve(const QString &fileName);
 
     // The lock that every writer of the file at path holds while it reads and
-    // replaces the file ("<file>.lock" beside it; one left by a killed program
+    // replaces the file ("<file>.lock" beside the file that is written, the
+    // target of a symbolic link; one left by a killed program
     // is taken over). Null, with the reason in error, when it cannot be had
     // within a few seconds.
     static std::unique_ptr<QLockFile> lock(const QString &path, QString *error);

@@ -1,6 +1,7 @@
 #include "ParametersFile.h"
 #include "Globals.h"
 #include "IniFile.h"
+#include "SettingsTexts.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -84,7 +85,13 @@ bool ParametersFile::save(const QString &text)
     bool existsNow = false;
     QString why;
     const bool readNow = readBytes(m_path, now, existsNow, why);
-    if (existsNow != m_existed || (m_loaded && (!readNow || now != m_read))) {
+    // A file that is there and cannot be read now is not known to be what was
+    // shown, nor changed: nothing is written, and the reason is the file's.
+    if (m_loaded && existsNow && !readNow) {
+        m_error = SettingsTexts::settingsUnreadable(Globals::IsGreek());
+        return false;
+    }
+    if (existsNow != m_existed || (m_loaded && now != m_read)) {
         m_changed = true;
         m_error = QStringLiteral("the file was changed by another program meanwhile");
         return false;

@@ -23,7 +23,10 @@ public:
     // text writes nothing, so that a file that could not be shown is not emptied.
     // The file is compared, under the lock of every writer (IniFile::lock),
     // with what load() read: when another program changed it meanwhile nothing
-    // is written, save() gives false and changedMeanwhile() says so.
+    // is written, save() gives false and changedMeanwhile() says so. Any other
+    // failure (the lock held by another program, a file that cannot be read or
+    // written) gives false with the reason, in the user's language or the
+    // system's words, in errorString().
     bool save(const QString &text);
     QString errorString() const { return m_error; }
     bool changedMeanwhile() const { return m_changed; }

@@ -37,8 +37,6 @@ public:
     // server then answers "hotel" for a database named "Hotel".
     static Qt::CaseSensitivity databaseNameCase(Database &db);
 
-    // Every table of the database, sorted.
-    QStringList tableNames() const { return m_columns.keys(); }
     bool isEmpty() const { return m_columns.isEmpty(); }
     // The columns of one table, in lower case; empty when there is no such table.
     QStringList columns(const QString &table) const { return m_columns.value(table); }

@@ -65,6 +65,17 @@ QString parametersChangedMeanwhile(bool greek)
                                   "the file is shown as it is now.");
 }
 
+QString parametersNotWritten(bool greek, const QString &reason)
+{
+    return greek ? QStringLiteral("Υπάρχει πρόβλημα στο αρχείο παραμέτρων! ( %1 )\nΔεν γράφτηκε τίποτα· το κείμενο μένει "
+                                  "όπως το γράψατε: πατήστε OK για να δοκιμάσετε ξανά ή κλείστε το παράθυρο για να μείνει "
+                                  "το αρχείο όπως ήταν.")
+                       .arg(reason)
+                 : QStringLiteral("Parameters file error! ( %1 )\nNothing was written; the text stays as you typed it: "
+                                  "press OK to try again, or close the window to leave the file as it was.")
+                       .arg(reason);
+}
+
 QString lineBreakRefused(bool greek, const QString &key)
 {
     return greek ? QStringLiteral("Η τιμή του \"%1\" περιέχει αλλαγή γραμμής και δεν αποθηκεύτηκε. Γράψτε την σε μία γραμμή.").arg(key)
@@ -95,6 +106,16 @@ QString settingsLockNotMade(bool greek, bool permission)
 QString settingsUnreadable(bool greek)
 {
     return greek ? QStringLiteral("δεν μπορεί να διαβαστεί") : QStringLiteral("it cannot be read");
+}
+
+QString fileMayNotBeWritten(bool greek)
+{
+    return greek ? QStringLiteral("το αρχείο δεν επιτρέπεται να γραφτεί") : QStringLiteral("the file may not be written");
+}
+
+QString fileNotWrittenWhole(bool greek)
+{
+    return greek ? QStringLiteral("το αρχείο δεν γράφτηκε ολόκληρο") : QStringLiteral("the file could not be written whole");
 }
 
 QString badColour(bool greek, const QString &key, const QString &value)

@@ -36,6 +36,9 @@ QString parametersQuestion(bool greek);
 QString parametersFileError(bool greek);
 // The parameters editor's file was written by another program while it was open.
 QString parametersChangedMeanwhile(bool greek);
+// OK could not write the file, and why: nothing was written and the editor
+// keeps the text as typed.
+QString parametersNotWritten(bool greek, const QString &reason);
 
 // The settings file: a value with a line break that is not stored, a colour
 // that cannot be read (its default is used), and a sealed password whose
@@ -48,6 +51,10 @@ QString settingsNotWritten(bool greek, const QString &file, const QString &reaso
 QString settingsBeingWritten(bool greek);
 QString settingsLockNotMade(bool greek, bool permission);
 QString settingsUnreadable(bool greek);
+// A file replaced whole (TextFile::replace): one whose rights forbid writing,
+// and one that the disk did not take whole.
+QString fileMayNotBeWritten(bool greek);
+QString fileNotWrittenWhole(bool greek);
 QString badColour(bool greek, const QString &key, const QString &value);
 QString keyFileMissing(bool greek, const QString &path);
 

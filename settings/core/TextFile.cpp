@@ -1,4 +1,6 @@
 #include "TextFile.h"
+#include "Globals.h"
+#include "SettingsTexts.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -120,11 +122,22 @@ QStringList texts(const Lines &text)
     return list;
 }
 
+QString writtenPath(const QString &path)
+{
+    // As QSaveFile follows a link: target after target, and a chain that does
+    // not end (a loop) leaves the name as given.
+    QFileInfo file(path);
+    int depth = 128;
+    while (--depth > 0 && file.isSymLink())
+        file.setFile(file.symLinkTarget());
+    return depth > 0 ? file.filePath() : path;
+}
+
 bool replace(const QString &path, const QByteArray &data, QString *error)
 {
     const QFileInfo info(path);
     if (info.exists() && !info.isWritable()) {
-        *error = QStringLiteral("the file may not be written");
+        *error = SettingsTexts::fileMayNotBeWritten(Globals::IsGreek());
         return false;
     }
     QSaveFile file(path);
@@ -135,7 +148,7 @@ bool replace(const QString &path, const QByteArray &data, QString *error)
         return false;
     }
     if (file.write(data) != data.size()) {
-        *error = QStringLiteral("the file could not be written whole");
+        *error = SettingsTexts::fileNotWrittenWhole(Globals::IsGreek());
         file.cancelWriting();
         return false;
     }

@@ -43,5 +43,8 @@ QStringList texts(const Lines &text);
 // file stays as it was and error tells why. A file that may not be written is
 // refused, even where its folder would let it be replaced.
 bool replace(const QString &path, const QByteArray &data, QString *error);
+// The file that replace(path) writes: a symbolic link is written through, so
+// the file it names (after every link of a chain) is replaced and the link stays.
+QString writtenPath(const QString &path);
 
 }

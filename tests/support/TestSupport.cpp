@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -273,4 +275,24 @@ QStringList unindented(const QStringList &lines)
     for (const QString &line : lines)
         out << line.mid(qMax<qsizetype>(common, 0));
     return out;
+}
+
+ReadOnlyPath::ReadOnlyPath(const QString &path) : m_path(path), m_folder(QFileInfo(path).isDir())
+{
+    QFile::setPermissions(path, m_folder ? QFileDevice::ReadOwner | QFileDevice::ExeOwner : QFileDevice::ReadOwner);
+    if (QFileInfo(path).isWritable()) {
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), path, path}) != 0)
+            return;
+        m_mounted = true;
+        if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), path}) != 0)
+            return;
+    }
+    made = !QFileInfo(path).isWritable();
+}
+
+ReadOnlyPath::~ReadOnlyPath()
+{
+    if (m_mounted)
+        QProcess::execute(QStringLiteral("umount"), {m_path});
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | (m_folder ? QFileDevice::ExeOwner : QFileDevice::Permissions()));
 }

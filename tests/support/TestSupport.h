@@ -73,6 +73,23 @@ private:
     QString m_oldDir;
 };
 
+// A file or folder that may not be written while the object lives: its mode,
+// and where the mode binds nothing (root writes whatever it says), a read-only
+// bind mount of it. made is false where neither can be had (skip the test).
+class ReadOnlyPath {
+public:
+    explicit ReadOnlyPath(const QString &path);
+    ~ReadOnlyPath();
+    ReadOnlyPath(const ReadOnlyPath &) = delete;
+    ReadOnlyPath &operator=(const ReadOnlyPath &) = delete;
+    bool made = false;
+
+private:
+    QString m_path;
+    bool m_folder = false;
+    bool m_mounted = false;
+};
+
 // The private MariaDB server that ctest starts for the run.
 namespace TestMariaDb {
 QString server();   // "127.0.0.1:port"
