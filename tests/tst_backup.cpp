@@ -698,6 +698,8 @@ TEST_P(MySqlBackup, ARestoreKilledWhileLoadingLeavesTheDataAndTheNextOneWorks)
         return q.next() && q.value(0).toInt() > 0;
     }));
     EXPECT_EQ(contents(), before);
+    // Its staging tables are the program's own: a set-up does not take the database for another application's.
+    EXPECT_EQ(ProgramSchema::ofMySql(db(), mysqlDbName).foreignTables(), QStringList());
 
     restore(true);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();

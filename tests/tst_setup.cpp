@@ -714,6 +714,53 @@ TEST_F(SetupMySqlTest, aDatabaseOfAnotherApplicationIsRefusedBeforeAnythingIsDro
     }
 }
 
+// A MySQL restore killed half-way leaves its staging tables, and after its
+// swap the tables it took out, beside the four: they are the program's, for
+// the database set up (dropped with it) and for another database that an
+// existing account reaches. Only their exact names with the program's columns are.
+TEST_F(SetupMySqlTest, aKilledRestoresTablesAreTheProgramsOwn)
+{
+    const QString database = QStringLiteral("tstsetup_prog");
+    struct Case {
+        const char *what;
+        QStringList tables;   // made beside the four, "name definition" (%1 the database)
+        const char *foreign;  // the table named as not the program's; none when all are
+    };
+    const Case cases[] = {
+        {"the tables it loaded", {"rooms_restore_new LIKE %1.rooms", "cleaning_restore_new LIKE %1.cleaning"}, nullptr},
+        {"the tables its swap took out", {"archive_restore_old LIKE %1.archive", "departures_restore_old LIKE %1.departures"}, nullptr},
+        {"a staging name without the program's columns", {"rooms_restore_new (id INT)"}, "rooms_restore_new"},
+        {"another table with the suffix", {"items_restore_new LIKE %1.rooms"}, "items_restore_new"},
+        {"a name that goes on after the suffix", {"rooms_restore_new2 LIKE %1.rooms"}, "rooms_restore_new2"},
+        {"a staging name in other capitals", {"Rooms_restore_new LIKE %1.rooms"}, "Rooms_restore_new"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestMariaDb::createDatabase(database);
+        for (const QString &table : c.tables)
+            admin.executeRaw(QStringLiteral("CREATE TABLE %1.").arg(database) + QString(table).replace(QStringLiteral("%1"), database));
+        admin.executeRaw(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Account));
+        admin.executeRaw(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'old_pw'").arg(Account));
+        admin.executeRaw(QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(database, Account));
+        const QStringList foreign = c.foreign ? QStringList{QLatin1String(c.foreign)} : QStringList();
+        // The database set up.
+        EXPECT_EQ(MySqlSetup::refusal(admin, QStringLiteral("tstsetup_two"), database, true),
+                  foreign.isEmpty() ? QString() : MySqlSetup::foreignDatabaseMessage(database, foreign, true));
+        // Another database of the account set up.
+        EXPECT_EQ(MySqlSetup::refusal(admin, Account, DbName, true),
+                  foreign.isEmpty() ? QString() : MySqlSetup::otherApplicationMessage(Account, {database}, true));
+    }
+    // The set-up replaces a database with a killed restore's tables by the four alone.
+    admin.executeRaw(QStringLiteral("DROP USER '%1'@'%'").arg(Account));
+    TestMariaDb::createDatabase(DbName);
+    admin.executeRaw(QStringLiteral("CREATE TABLE %1.rooms_restore_new LIKE %1.rooms").arg(DbName));
+    EXPECT_NO_THROW(MySqlSetup::create(admin, Account, QStringLiteral("pw_1"), DbName, QStringLiteral("tersolins.sql")));
+    QSqlQuery left = admin.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"),
+                                {{"db", DbName}});
+    ASSERT_TRUE(left.next());
+    EXPECT_EQ(left.value(0).toInt(), 4);
+}
+
 // What the question showed is checked again after it: another
 // administrator's application that puts its table into the empty database
 // while the question is open keeps its table, and the account is not made.

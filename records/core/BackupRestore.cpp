@@ -41,10 +41,6 @@ constexpr int HeaderLength = 100;
 // The program's tables: a backup holds all four, and a restore brings back these alone.
 const char *const Tables[] = {"rooms", "cleaning", "archive", "departures"};
 
-// A restore loads the dump into tables of these names, then swaps them in.
-const char *const StagingSuffix = "_restore_new";
-const char *const OldSuffix = "_restore_old";
-
 // A temporary backup that no backup has written to for this long was left by one that died.
 constexpr qint64 StaleAfterSecs = 10 * 60;
 QDateTime staleBeforeForTests;
@@ -60,8 +56,8 @@ QString tableList(const char *suffix)
 // Drops the staging tables and the tables that a swap took out; none are in use.
 void dropRestoreTables(Database &loader)
 {
-    loader.executeRaw(QStringLiteral("DROP TABLE IF EXISTS ") + tableList(StagingSuffix) + QStringLiteral(", ")
-                      + tableList(OldSuffix));
+    loader.executeRaw(QStringLiteral("DROP TABLE IF EXISTS ") + tableList(ProgramSchema::StagingSuffix) + QStringLiteral(", ")
+                      + tableList(ProgramSchema::SwappedOutSuffix));
 }
 
 // Puts the staging tables in place of the four tables in one statement, so
@@ -76,8 +72,8 @@ void swapIn(Database &loader)
     for (const char *table : Tables) {
         const QString name = QLatin1String(table);
         if (existing.contains(name))
-            renames << name + QStringLiteral(" TO ") + name + QLatin1String(OldSuffix);
-        renames << name + QLatin1String(StagingSuffix) + QStringLiteral(" TO ") + name;
+            renames << name + QStringLiteral(" TO ") + name + QLatin1String(ProgramSchema::SwappedOutSuffix);
+        renames << name + QLatin1String(ProgramSchema::StagingSuffix) + QStringLiteral(" TO ") + name;
     }
     loader.executeRaw(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")));
 }
@@ -229,7 +225,7 @@ QString stagedDump(const QString &dumpScript)
                 continue;
             if (table.captured(1) == QLatin1String("CREATE TABLE "))
                 created.insert(name);
-            first = table.captured(1) + QLatin1Char('`') + name + QLatin1String(StagingSuffix) + QLatin1Char('`')
+            first = table.captured(1) + QLatin1Char('`') + name + QLatin1String(ProgramSchema::StagingSuffix) + QLatin1Char('`')
                 + table.captured(3);
         } else if (databaseStatement.match(first).hasMatch()) {
             continue;
@@ -434,9 +430,9 @@ void restoreMySql(Database &conn, const Connection &params, const QString &dumpS
         try {
             loader.runScript(staged);
             // A dump whose tables have the program's names but other columns.
-            QStringList missing = ProgramSchema::ofMySql(loader, params.database).missing(QLatin1String(StagingSuffix));
+            QStringList missing = ProgramSchema::ofMySql(loader, params.database).missing(QLatin1String(ProgramSchema::StagingSuffix));
             if (!missing.isEmpty()) {
-                missing.replaceInStrings(QLatin1String(StagingSuffix), QString());
+                missing.replaceInStrings(QLatin1String(ProgramSchema::StagingSuffix), QString());
                 const bool greek = Globals::IsGreek();
                 throw AppError(restoreFailedMessage(greek, notProgramBackupReason(greek, QLatin1String(DumpFileName), missing)));
             }

@@ -176,7 +176,7 @@ Rights readRights(Database &admin, const QString &account)
 }
 
 // Whether the database is one of the program's: its four tables with their
-// columns, and no other table.
+// columns, and no other table but those that a killed restore of it left.
 bool isProgramDatabase(Database &admin, const QString &database)
 {
     const ProgramSchema schema = ProgramSchema::ofMySql(admin, database);
