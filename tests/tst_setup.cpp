@@ -304,7 +304,9 @@ protected:
                                 "'tstsetup_monitor'@'%', 'tstsetup_two'@'%', 'tstsetup_table'@'%', 'tstsetup_wild'@'%', "
                                 "'tstsetup_roled'@'%', 'tstsetup_shopapp'@'%', 'tstsetup_gone'@'%', 'tstsetup_tables'@'%', "
                                 "'tstsetup_column'@'%', 'tstsetup_routine'@'%', 'tstsetup_half'@'%', 'tstsetup_many'@'%', "
-                                "'tstsetup_under'@'%', 'tstsetup_weak'@'%', 'tstsetup_narrow'@'%'",
+                                "'tstsetup_under'@'%', 'tstsetup_weak'@'%', 'tstsetup_narrow'@'%', 'tstsetup_roleadmin'@'%', "
+                                "'tstsetup_nested'@'%', 'tstsetup_rolenarrow'@'%', 'tstsetup_notset'@'%'",
+                                "DROP ROLE IF EXISTS tstsetup_allrole, tstsetup_outerrole, tstsetup_createrole",
                                 "DROP USER IF EXISTS 'tstsetup_account'@'127.0.0.1', 'tstsetup_account'@'localhost', "
                                 "'tstsetup_account'@'10.%'",
                                 "DROP DATABASE IF EXISTS tstsetupempty", "DROP DATABASE IF EXISTS tstsetupmixed",
@@ -942,6 +944,50 @@ TEST_F(SetupMySqlTest, aSetUpThatCannotFinishLeavesTheOldAccountAbleToLogIn)
                                                                 "tstsetup_account was not created.")))
         << prompter.errors.first().toStdString();
     EXPECT_FALSE(accountExists());
+}
+
+// An administrator whose rights come through a role: the server applies the
+// rights of the roles that the session has enabled (the default role at
+// login, and the roles granted to it), and the set-up takes them as it does.
+// A role that is not enabled, or one without the right to grant, gives none.
+TEST_F(SetupMySqlTest, anAdministratorWhoseRightsComeThroughADefaultRoleSetsUp)
+{
+    for (const char *sql : {"CREATE ROLE tstsetup_allrole", "GRANT ALL PRIVILEGES ON *.* TO tstsetup_allrole WITH GRANT OPTION",
+                            "CREATE ROLE tstsetup_outerrole", "GRANT tstsetup_allrole TO tstsetup_outerrole",
+                            "CREATE ROLE tstsetup_createrole", "GRANT CREATE USER ON *.* TO tstsetup_createrole",
+                            "CREATE USER 'tstsetup_roleadmin'@'%' IDENTIFIED BY 'role_pw'",
+                            "GRANT tstsetup_allrole TO 'tstsetup_roleadmin'@'%'",
+                            "SET DEFAULT ROLE tstsetup_allrole FOR 'tstsetup_roleadmin'@'%'",
+                            "CREATE USER 'tstsetup_nested'@'%' IDENTIFIED BY 'role_pw'",
+                            "GRANT tstsetup_outerrole TO 'tstsetup_nested'@'%'",
+                            "SET DEFAULT ROLE tstsetup_outerrole FOR 'tstsetup_nested'@'%'",
+                            "CREATE USER 'tstsetup_rolenarrow'@'%' IDENTIFIED BY 'role_pw'",
+                            "GRANT tstsetup_createrole TO 'tstsetup_rolenarrow'@'%'", "GRANT SELECT ON mysql.* TO 'tstsetup_rolenarrow'@'%'",
+                            "SET DEFAULT ROLE tstsetup_createrole FOR 'tstsetup_rolenarrow'@'%'",
+                            "CREATE USER 'tstsetup_notset'@'%' IDENTIFIED BY 'role_pw'",
+                            "GRANT tstsetup_allrole TO 'tstsetup_notset'@'%'"})
+        admin.executeRaw(QLatin1String(sql));
+    const struct {
+        const char *admin;
+        bool may;
+    } cases[] = {
+        {"tstsetup_roleadmin", true},
+        {"tstsetup_nested", true},
+        {"tstsetup_rolenarrow", false},
+        {"tstsetup_notset", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.admin);
+        Database roled(QStringLiteral("tst-setup-roled"));
+        roled.open(QStringLiteral("MySQL"), TestMariaDb::server(), QLatin1String(c.admin), QStringLiteral("role_pw"), QString());
+        EXPECT_EQ(MySqlSetup::refusal(roled, Account, DbName, true),
+                  c.may ? QString() : MySqlSetup::noGrantRightMessage(QLatin1String(c.admin), true));
+        if (!c.may)
+            continue;
+        EXPECT_NO_THROW(MySqlSetup::create(roled, Account, QStringLiteral("pw_1"), DbName, QStringLiteral("tersolins.sql")));
+        Database own(QStringLiteral("tst-setup-own"));
+        EXPECT_NO_THROW(own.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("pw_1"), DbName));
+    }
 }
 
 TEST_F(SetupMySqlTest, answeringNoChangesNothing)
