@@ -985,6 +985,58 @@ TEST_P(SqliteBackup, ARestoreRefusesAFileThatIsNotThisProgramsDatabase)
     }
 }
 
+// A backup with a trigger or a view on the program's tables has every column
+// that the program reads, but no backup of the program holds one: restored, the
+// trigger would act on later writes (here empty the history at every insert).
+// It is refused, naming them, before anything changes; the restore itself
+// checks again what it copies.
+TEST_P(SqliteBackup, ABackupHoldingTriggersOrViewsIsRefusedNamingThem)
+{
+    startSeeded();
+    backup();
+    const QByteArray whole = fileBytes(backupFile());
+    changeData();
+    const QString changed = contents();
+    const QByteArray databaseFile = readFile("tersolins.db");
+    const char *const trigger = "CREATE TRIGGER clear_history AFTER INSERT ON cleaning BEGIN DELETE FROM archive; END";
+    const char *const view = "CREATE VIEW recent AS SELECT * FROM cleaning";
+    const struct {
+        QStringList statements;
+        const char *named;
+    } cases[] = {
+        {{trigger}, "trigger clear_history"},
+        {{view}, "view recent"},
+        {{view, trigger}, "trigger clear_history, view recent"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.named);
+        writeBytes(backupFile(), whole);
+        {
+            Database conn(QStringLiteral("test-objects"));
+            conn.open("SQLite", QString(), QString(), QString(), backupFile());
+            for (const QString &statement : c.statements)
+                conn.executeRaw(statement);
+        }
+        prompter.messages.clear();
+        restore(true);
+        EXPECT_EQ(prompter.messages,
+                  QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" περιέχει ό,τι δεν περιέχει κανένα "
+                                             "αντίγραφο ασφαλείας του προγράμματος (%2), που μετά την επαναφορά θα "
+                                             "επενεργούσε στους πίνακές του. Επαναφέρετε αντίγραφο ασφαλείας που έκανε το "
+                                             "πρόγραμμα )")
+                                  .arg(backupFile(), QLatin1String(c.named))});
+        EXPECT_EQ(contents(), changed);
+        EXPECT_EQ(readFile("tersolins.db"), databaseFile);
+        QString why;
+        EXPECT_FALSE(BackupRestore::restoreSqlite(db(), backupFile(), &why));
+        EXPECT_EQ(why, BackupRestore::triggersAndViewsReason(true, backupFile(), QString::fromLatin1(c.named).split(", ")));
+        EXPECT_EQ(contents(), changed);
+    }
+    EXPECT_EQ(BackupRestore::triggersAndViewsReason(false, "b.db", {"trigger t", "view v"}),
+              QStringLiteral("The file \"b.db\" holds what no backup of the program holds (trigger t, view v), which after "
+                             "the restore would act on its tables. Restore a backup that the program made"));
+}
+
 TEST_P(SqliteBackup, LeftoversOfAKilledBackupAreRemovedAtTheNextStart)
 {
     prepareDatabase();

@@ -125,6 +125,25 @@ QString openFailure(bool greek, const QString &file, const CopyFailure &failure)
     return reasonText(greek, failure);
 }
 
+// Why the open backup is not one that the program made; empty when it is.
+// Another program's database, also one with tables of the program's names,
+// would leave the board empty and the program failing; a trigger would act
+// on every later write (a view is no more the program's).
+QString schemaRefusal(sqlite3 *backup, const QString &file)
+{
+    const bool greek = Globals::IsGreek();
+    try {
+        const ProgramSchema schema = ProgramSchema::ofSqlite(backup);
+        const QStringList missing = schema.missing();
+        if (!missing.isEmpty())
+            return notProgramBackupReason(greek, file, missing);
+        const QStringList extra = schema.triggersAndViews();
+        return extra.isEmpty() ? QString() : triggersAndViewsReason(greek, file, extra);
+    } catch (const DbError &e) {
+        return unreadableReason(greek, file, e.message());
+    }
+}
+
 }
 
 QString backupPath(const QString &folder, const QString &fileName)
@@ -165,15 +184,8 @@ bool isSqliteBackup(const QString &file, QString *why)
         return fail(why, openFailure(Globals::IsGreek(), file, check.error()));
     if (!SqliteCopy::isWhole(check.get()))
         return failNotABackup(file, why);
-    // Another program's database, also one with tables of the program's names,
-    // would leave the board empty and the program failing.
-    QStringList missing;
-    try {
-        missing = ProgramSchema::ofSqlite(check.get()).missing();
-    } catch (const DbError &e) {
-        return fail(why, unreadableReason(Globals::IsGreek(), file, e.message()));
-    }
-    return missing.isEmpty() || fail(why, notProgramBackupReason(Globals::IsGreek(), file, missing));
+    const QString refused = schemaRefusal(check.get(), file);
+    return refused.isEmpty() || fail(why, refused);
 }
 
 bool readDump(const QString &file, const QString &database, QString &script, QString *why)
@@ -387,6 +399,10 @@ bool restoreSqlite(Database &conn, const QString &backupFile, QString *why)
     }
     if (toRollback && !SqliteCopy::setJournalMode(backup.get(), "delete"))
         return fail(why, reasonText(greek, SqliteCopy::lastError(backup.get())));
+    // What is copied is checked again: the file may have been replaced since isSqliteBackup read it.
+    const QString refused = schemaRefusal(backup.get(), backupFile);
+    if (!refused.isEmpty())
+        return fail(why, refused);
     // The engine refuses such a copy saying only that the database is read-only.
     const int backupPageSize = SqliteCopy::pageSize(backup.get());
     if (liveWal && backupPageSize != SqliteCopy::pageSize(live))
@@ -518,6 +534,19 @@ QString notProgramBackupReason(bool greek, const QString &file, const QStringLis
         return QStringLiteral("Το αρχείο \"%1\" δεν είναι αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος (λείπουν: %2)")
             .arg(file, list);
     return QStringLiteral("The file \"%1\" is not a backup of the program's database (missing: %2)").arg(file, list);
+}
+
+QString triggersAndViewsReason(bool greek, const QString &file, const QStringList &objects)
+{
+    const QString list = objects.join(QStringLiteral(", "));
+    if (greek)
+        return QStringLiteral("Το αρχείο \"%1\" περιέχει ό,τι δεν περιέχει κανένα αντίγραφο ασφαλείας του προγράμματος (%2), "
+                              "που μετά την επαναφορά θα επενεργούσε στους πίνακές του. Επαναφέρετε αντίγραφο ασφαλείας "
+                              "που έκανε το πρόγραμμα")
+            .arg(file, list);
+    return QStringLiteral("The file \"%1\" holds what no backup of the program holds (%2), which after the restore would "
+                          "act on its tables. Restore a backup that the program made")
+        .arg(file, list);
 }
 
 QString databaseMissingReason(bool greek, const QString &file)

@@ -58,8 +58,9 @@ struct Connection {
 };
 
 // True when the file can be read and is a whole, sound SQLite database that
-// holds the program's four tables with their columns: a restore refuses any other before it
-// touches the database. The file is read as it is: nothing is written beside
+// holds the program's four tables with their columns and no trigger or view
+// (none of the program's backups holds one): a restore refuses any other
+// before it touches the database. The file is read as it is: nothing is written beside
 // it. For a file that is there, why gets the reason of a refusal (it cannot be
 // read, with the system's reason, or it is not a backup); for a file that is
 // not there it stays empty.
@@ -131,6 +132,9 @@ QString notABackupReason(bool greek, const QString &file);
 // The file is a whole database, but its four tables are missing or lack some
 // of the program's columns (missing names them, "rooms.room_pax").
 QString notProgramBackupReason(bool greek, const QString &file, const QStringList &missing);
+// The file holds the program's tables and also triggers or views, which the
+// program's backups never hold (objects names them, "trigger clear_history").
+QString triggersAndViewsReason(bool greek, const QString &file, const QStringList &objects);
 // The database that a backup copies has no file any more.
 QString databaseMissingReason(bool greek, const QString &file);
 // The copy that a backup made did not pass the engine's integrity check.

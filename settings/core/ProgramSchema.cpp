@@ -58,6 +58,8 @@ ProgramSchema ProgramSchema::ofSqlite(sqlite3 *db)
         sqliteRows(db, "SELECT name FROM pragma_table_info(?1)", name.toUtf8(),
                    [&](const QString &column) { columns << column.toLower(); });
     }
+    sqliteRows(db, "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name",
+               QByteArray(), [&](const QString &object) { schema.m_triggersAndViews << object; });
     return schema;
 }
 

@@ -61,7 +61,14 @@ public:
     // with StagingSuffix or SwappedOutSuffix, holding that table's columns.
     QStringList foreignTables() const;
 
+    // What an SQLite database holds beside its tables and indexes, which the
+    // program never makes: its triggers and views, as "trigger name" and
+    // "view name", sorted. Restored, a trigger would act on every later write.
+    // Empty for a MySQL database (not read).
+    QStringList triggersAndViews() const { return m_triggersAndViews; }
+
 private:
     // Table name -> its column names, lower-case.
     QMap<QString, QStringList> m_columns;
+    QStringList m_triggersAndViews;
 };
