@@ -1572,11 +1572,82 @@ TEST_F(BackupFiles, ASqliteRestoreKilledHalfWayLeavesTheDatabaseWhole)
     EXPECT_EQ(count.value(0).toInt(), 300000);
 }
 
+// A working folder that cannot be written (root writes whatever a folder's
+// mode says: a read-only bind mount of it): a WAL backup is restored through
+// a copy beside the database, whose folder the engine writes anyway, and the
+// start-up clean-up looks there for what a killed restore left.
+TEST_F(BackupFiles, AWalBackupRestoresWhileTheWorkingFolderIsReadOnly)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only bind mount needs root";
+    QDir().mkpath(path("data"));
+    QDir().mkpath(path("back"));
+    QDir().mkpath(path("work"));
+    const QString database = path("data/tersolins.db");
+    const QString backup = path("back/tersolins.db");
+    {
+        Database big(QStringLiteral("big-conn"));
+        openSqlite(big, backup);
+        big.execute("INSERT INTO rooms (room_number) VALUES ('BIG')");
+    }
+    writeIntoWalOnly(backup, "INSERT INTO rooms (room_number) VALUES ('W1')");
+    QFile::remove(backup + "-shm");
+    const QStringList backupFolder = QDir(path("back")).entryList(QDir::Files | QDir::Hidden);
+    if (QProcess::execute("mount", {"--bind", path("work"), path("work")}) != 0)
+        GTEST_SKIP() << "mount --bind failed";
+    // The working folder is left before the mount goes.
+    struct Unmount {
+        QString dir;
+        QString back;
+        ~Unmount()
+        {
+            QDir::setCurrent(back);
+            QProcess::execute("umount", {dir});
+        }
+    } unmount{path("work"), path(".")};
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,bind,ro", path("work")}), 0);
+    ASSERT_TRUE(QDir::setCurrent(path("work")));
+    QFile probe(QStringLiteral("probe"));
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly));
+
+    Database conn(QStringLiteral("restore-conn"));
+    openSqlite(conn, database);
+    conn.execute("INSERT INTO rooms (room_number) VALUES ('7')");
+    QString why;
+    EXPECT_TRUE(BackupRestore::isSqliteBackup(backup, &why,
+                                              BackupRestore::restoreCopyFolder(BackupRestore::openDatabaseFile(conn))))
+        << why.toStdString();
+    EXPECT_TRUE(BackupRestore::restoreSqlite(conn, backup, &why)) << why.toStdString();
+    EXPECT_EQ(roomsIn(conn), (QStringList{"BIG", "W1"}));
+    EXPECT_EQ(QDir(path("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"tersolins.db"});
+    EXPECT_EQ(QDir(path("back")).entryList(QDir::Files | QDir::Hidden), backupFolder);
+
+    // What a killed restore left beside the database goes once it is old;
+    // the user's files and the database stay.
+    for (const char *name : {".tersolins-tmp-restore-Ab12Cd", ".tersolins-tmp-restore-Ab12Cd-wal", "notes.txt"}) {
+        QFile file(path("data/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // (The clean-up also looks at the option files' folder: the test's own.)
+    PasswordProtect::setKeyFilePath(path("config/tersolins/secret.key"));
+    struct KeyFileAgain {
+        ~KeyFileAgain() { PasswordProtect::setKeyFilePath(QString()); }
+    } keyFileAgain;
+    QThread::msleep(50);
+    BackupRestore::setStaleBefore(QDateTime::currentDateTimeUtc());
+    struct StaleAgain {
+        ~StaleAgain() { BackupRestore::setStaleBefore(QDateTime()); }
+    } staleAgain;
+    BackupRestore::removeLeftovers(path("back"), database);
+    EXPECT_EQ(QDir(path("data")).entryList(QDir::Files | QDir::Hidden), (QStringList{"notes.txt", "tersolins.db"}));
+    EXPECT_EQ(roomsIn(conn), (QStringList{"BIG", "W1"}));
+}
+
 // A restore killed while it reads a WAL backup through its own copy: the copy
-// is in the working folder under the program's temporary name, readable by
-// the user alone, never in the system's temporary folder nor beside the
-// backup; the database is as it was, and the start-up clean-up takes the copy
-// once it is old enough to be no restore's under way.
+// is beside the database under the program's temporary name, readable by the
+// user alone, never in the working folder, the system's temporary folder nor
+// beside the backup; the database is as it was, and the start-up clean-up
+// takes the copy once it is old enough to be no restore's under way.
 TEST_F(BackupFiles, ARestoreKilledWhileItReadsAWalBackupLeavesItsCopyOnlyForTheCleanUp)
 {
     {
@@ -1609,7 +1680,8 @@ TEST_F(BackupFiles, ARestoreKilledWhileItReadsAWalBackupLeavesItsCopyOnlyForTheC
     env.insert(QStringLiteral("TMPDIR"), systemTemp.path());
     QProcess helper;
     helper.setProcessEnvironment(env);
-    helper.setWorkingDirectory(path("."));
+    QDir().mkpath(path("work"));
+    helper.setWorkingDirectory(path("work"));
     startHelper(helper, {"sqlite", path("tersolins.db"), backup});
     const auto staged = [&] { return QDir(path(".")).entryList({".tersolins-tmp-restore-*"}, QDir::Files | QDir::Hidden); };
     // The copy itself (its name has no suffix) in the old journal mode.
@@ -1633,6 +1705,7 @@ TEST_F(BackupFiles, ARestoreKilledWhileItReadsAWalBackupLeavesItsCopyOnlyForTheC
         EXPECT_EQ(QFile::permissions(path(name)) & others, QFileDevice::Permissions());
     }
     EXPECT_EQ(QDir(systemTemp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     EXPECT_EQ(QDir(path("back")).entryList(QDir::Files | QDir::Hidden), backupFolder);
     {
         Database conn(QStringLiteral("after-kill"));

@@ -159,7 +159,12 @@ void Connection::open(Database &conn) const
     conn.open(engine, server, user, password, database);
 }
 
-bool isSqliteBackup(const QString &file, QString *why)
+QString restoreCopyFolder(const QString &databaseFile)
+{
+    return databaseFile.isEmpty() ? QDir::currentPath() : QFileInfo(databaseFile).absolutePath();
+}
+
+bool isSqliteBackup(const QString &file, QString *why, const QString &copyFolder)
 {
     {
         // The header first: SQLite would take an empty file for a new database,
@@ -179,7 +184,7 @@ bool isSqliteBackup(const QString &file, QString *why)
             return failNotABackup(file, why);
     }
     // Then SQLite itself, reading only, so that a damaged or cut-short copy is found.
-    SqliteCopy::Handle check(file, SqliteCopy::Access::Untouched);
+    SqliteCopy::Handle check(file, SqliteCopy::Access::Untouched, copyFolder);
     if (!check.get())
         return fail(why, openFailure(Globals::IsGreek(), file, check.error()));
     if (!SqliteCopy::isWhole(check.get()))
@@ -353,10 +358,13 @@ void removeLeftovers(const QString &backupFolder, const QString &databaseFile)
 {
     MySqlDump::removeStaleOptionFiles();
     const QDateTime staleBefore = staleBeforeForTests.isValid() ? staleBeforeForTests.toUTC() : QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSecs);
-    // The backup folder, and the working folder of the export's files.
+    // The backup folder, the working folder of the export's files, and the
+    // database's folder, where a restore stages its copy of a WAL backup.
     QStringList folders{QDir::currentPath()};
     if (!backupFolder.isEmpty())
         folders << backupFolder;
+    if (!databaseFile.isEmpty())
+        folders << restoreCopyFolder(databaseFile);
     for (const QString &folder : folders) {
         // An export under way, or one that did not end, keeps what it kept of
         // the old files until an export ends.
@@ -391,7 +399,8 @@ bool restoreSqlite(Database &conn, const QString &backupFile, QString *why)
     // own, turned to the old mode first.
     const bool liveWal = SqliteCopy::journalMode(live) == QLatin1String("wal");
     const bool toRollback = !liveWal && (isWalFile(backupFile) || QFileInfo::exists(backupFile + QStringLiteral("-wal")));
-    SqliteCopy::Handle backup(backupFile, toRollback ? SqliteCopy::Access::Copy : SqliteCopy::Access::Untouched);
+    SqliteCopy::Handle backup(backupFile, toRollback ? SqliteCopy::Access::Copy : SqliteCopy::Access::Untouched,
+                              restoreCopyFolder(openDatabaseFile(conn)));
     if (!backup.get()) {
         if (!QFileInfo::exists(backupFile))
             return fail(why, QString());
