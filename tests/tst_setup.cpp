@@ -725,8 +725,8 @@ TEST_F(SetupMySqlTest, aKilledRestoresTablesAreTheProgramsOwn)
     const QString database = QStringLiteral("tstsetup_prog");
     struct Case {
         const char *what;
-        QStringList tables;   // made beside the four, "name definition" (%1 the database)
-        const char *foreign;  // the table named as not the program's; none when all are
+        QStringList tables;    // made beside the four, "name definition" (%1 the database)
+        const char *foreign;   // the table named as not the program's; none when all are
     };
     const Case cases[] = {
         {"the tables it loaded", {"rooms_restore_new LIKE %1.rooms", "cleaning_restore_new LIKE %1.cleaning"}, nullptr},
