@@ -930,6 +930,11 @@ TEST_P(SqliteBackup, ABackupFolderThatIsTheDatabaseFolderMountedAgainIsRefused)
     expectRefused(mounted, BackupRestore::sameFileMessage(true));
 }
 
+// Refused before anything changes, saying why: another program's database,
+// one whose tables lack the program's columns, a damaged one, and one with a
+// trigger or a view on the program's tables, which has every column that the
+// program reads but which no backup of the program holds: restored, the
+// trigger would act on later writes (here empty the history at every insert).
 TEST_P(SqliteBackup, ARestoreRefusesAFileThatIsNotThisProgramsDatabase)
 {
     startSeeded();
@@ -939,99 +944,64 @@ TEST_P(SqliteBackup, ARestoreRefusesAFileThatIsNotThisProgramsDatabase)
     const QString changed = contents();
     const QByteArray databaseFile = readFile("tersolins.db");
 
-    const auto makeDatabase = [&](const char *const statements[], int count) {
+    const auto makeDatabase = [&](const char *const statements[], int count, bool programTables = false) {
         QFile::remove(backupFile());
+        if (programTables)
+            writeBytes(backupFile(), whole);
         Database conn(QStringLiteral("test-foreign"));
         conn.open("SQLite", QString(), QString(), QString(), backupFile());
-        // A new file gets the program's tables: these go.
-        for (const char *table : {"rooms", "cleaning", "archive", "departures"})
-            conn.executeRaw(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+        // A new file gets the program's tables: these go, unless the backup's are kept.
+        for (const char *table : {"rooms", "cleaning", "archive", "departures"}) {
+            if (!programTables)
+                conn.executeRaw(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+        }
         for (int i = 0; i < count; ++i)
             conn.executeRaw(QLatin1String(statements[i]));
     };
     const char *const foreign[] = {"CREATE TABLE invoices (id INTEGER, total REAL)", "INSERT INTO invoices VALUES (1, 2.5)"};
     const char *const twoTables[] = {"CREATE TABLE rooms (room_number TEXT)", "CREATE TABLE cleaning (room_number TEXT)"};
+    const char *const objects[] = {"CREATE VIEW recent AS SELECT * FROM cleaning",
+                                   "CREATE TRIGGER clear_history AFTER INSERT ON cleaning BEGIN DELETE FROM archive; END"};
+    const QString notProgram = QStringLiteral("δεν είναι αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος (λείπουν: %1)");
+    const QString holds = QStringLiteral("περιέχει ό,τι δεν περιέχει κανένα αντίγραφο ασφαλείας του προγράμματος (%1), που "
+                                         "μετά την επαναφορά θα επενεργούσε στους πίνακές του. Επαναφέρετε αντίγραφο "
+                                         "ασφαλείας που έκανε το πρόγραμμα");
     struct Case {
         const char *what;
         std::function<void()> make;
-        const char *missing;   // none: not whole
+        QString reason;   // after the file's name
     };
     const Case cases[] = {
-        {"another program's database", [&] { makeDatabase(foreign, 2); }, "rooms, cleaning, archive, departures"},
+        {"another program's database", [&] { makeDatabase(foreign, 2); }, notProgram.arg("rooms, cleaning, archive, departures")},
         {"two tables missing", [&] { makeDatabase(twoTables, 2); },
-         "rooms.room_pax, rooms.book_pax, rooms.book_baby, rooms.double_bed, rooms.arrival, rooms.departure, "
-         "cleaning.action_id, cleaning.cleaning_date, cleaning.cleaning_action, cleaning.cleaning_note, archive, departures"},
+         notProgram.arg("rooms.room_pax, rooms.book_pax, rooms.book_baby, rooms.double_bed, rooms.arrival, rooms.departure, "
+                        "cleaning.action_id, cleaning.cleaning_date, cleaning.cleaning_action, cleaning.cleaning_note, "
+                        "archive, departures")},
         {"a damaged page", [&] {
              QByteArray bytes = whole;
              bytes.replace(4096 + 8, 64, QByteArray(64, '\xff'));
              writeBytes(backupFile(), bytes);
          },
-         nullptr},
+         QStringLiteral("δεν είναι πλήρες αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος")},
+        {"a view", [&] { makeDatabase(objects, 1, true); }, holds.arg("view recent")},
+        {"a trigger", [&] { makeDatabase(objects + 1, 1, true); }, holds.arg("trigger clear_history")},
+        {"both", [&] { makeDatabase(objects, 2, true); }, holds.arg("trigger clear_history, view recent")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
         prompter.messages.clear();
         restore(true);
-        const QString reason = c.missing ? QStringLiteral("δεν είναι αντίγραφο ασφαλείας της βάσης δεδομένων του "
-                                                          "προγράμματος (λείπουν: %1)")
-                                               .arg(QLatin1String(c.missing))
-                                         : QStringLiteral("δεν είναι πλήρες αντίγραφο ασφαλείας της βάσης δεδομένων του "
-                                                          "προγράμματος");
         EXPECT_EQ(prompter.messages,
-                  QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" %2 )").arg(backupFile(), reason)});
+                  QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" %2 )").arg(backupFile(), c.reason)});
         EXPECT_EQ(contents(), changed);
         EXPECT_EQ(readFile("tersolins.db"), databaseFile);
     }
-}
-
-// A backup with a trigger or a view on the program's tables has every column
-// that the program reads, but no backup of the program holds one: restored, the
-// trigger would act on later writes (here empty the history at every insert).
-// It is refused, naming them, before anything changes; the restore itself
-// checks again what it copies.
-TEST_P(SqliteBackup, ABackupHoldingTriggersOrViewsIsRefusedNamingThem)
-{
-    startSeeded();
-    backup();
-    const QByteArray whole = fileBytes(backupFile());
-    changeData();
-    const QString changed = contents();
-    const QByteArray databaseFile = readFile("tersolins.db");
-    const char *const trigger = "CREATE TRIGGER clear_history AFTER INSERT ON cleaning BEGIN DELETE FROM archive; END";
-    const char *const view = "CREATE VIEW recent AS SELECT * FROM cleaning";
-    const struct {
-        QStringList statements;
-        const char *named;
-    } cases[] = {
-        {{trigger}, "trigger clear_history"},
-        {{view}, "view recent"},
-        {{view, trigger}, "trigger clear_history, view recent"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.named);
-        writeBytes(backupFile(), whole);
-        {
-            Database conn(QStringLiteral("test-objects"));
-            conn.open("SQLite", QString(), QString(), QString(), backupFile());
-            for (const QString &statement : c.statements)
-                conn.executeRaw(statement);
-        }
-        prompter.messages.clear();
-        restore(true);
-        EXPECT_EQ(prompter.messages,
-                  QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" περιέχει ό,τι δεν περιέχει κανένα "
-                                             "αντίγραφο ασφαλείας του προγράμματος (%2), που μετά την επαναφορά θα "
-                                             "επενεργούσε στους πίνακές του. Επαναφέρετε αντίγραφο ασφαλείας που έκανε το "
-                                             "πρόγραμμα )")
-                                  .arg(backupFile(), QLatin1String(c.named))});
-        EXPECT_EQ(contents(), changed);
-        EXPECT_EQ(readFile("tersolins.db"), databaseFile);
-        QString why;
-        EXPECT_FALSE(BackupRestore::restoreSqlite(db(), backupFile(), &why));
-        EXPECT_EQ(why, BackupRestore::triggersAndViewsReason(true, backupFile(), QString::fromLatin1(c.named).split(", ")));
-        EXPECT_EQ(contents(), changed);
-    }
+    // The restore itself checks again what it copies.
+    QString why;
+    EXPECT_FALSE(BackupRestore::restoreSqlite(db(), backupFile(), &why));
+    EXPECT_EQ(why, BackupRestore::triggersAndViewsReason(true, backupFile(), {"trigger clear_history", "view recent"}));
+    EXPECT_EQ(contents(), changed);
     EXPECT_EQ(BackupRestore::triggersAndViewsReason(false, "b.db", {"trigger t", "view v"}),
               QStringLiteral("The file \"b.db\" holds what no backup of the program holds (trigger t, view v), which after "
                              "the restore would act on its tables. Restore a backup that the program made"));
