@@ -81,7 +81,8 @@ constexpr int LongestDatabaseName = 64;
 
 // Why the set-up may not run with these names, checked before anything
 // changes: a server database, a name longer than the server takes, an
-// administrator who may not create accounts or grant rights, a database of
+// administrator who may not create accounts or grant rights (by the account's
+// own rights or those of the roles that the session has enabled), a database of
 // that name (in any capitals) holding tables that are not the program's
 // (ProgramSchema), an accountRefusal. Empty when it may.
 QString refusal(Database &admin, const QString &account, const QString &database, bool english);
