@@ -61,7 +61,7 @@ void TfrmCleaning::mnRestoreClick(QAction *)
             return;
         }
         QString why;
-        if (!BackupRestore::isSqliteBackup(backup, &why)) {
+        if (!BackupRestore::isSqliteBackup(backup, &why, BackupRestore::restoreCopyFolder(BackupRestore::openDatabaseFile(UniConn())))) {
             Prompts::get().showMessage(BackupRestore::restoreFailedMessage(greek, why));
             return;
         }

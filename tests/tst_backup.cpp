@@ -698,6 +698,8 @@ TEST_P(MySqlBackup, ARestoreKilledWhileLoadingLeavesTheDataAndTheNextOneWorks)
         return q.next() && q.value(0).toInt() > 0;
     }));
     EXPECT_EQ(contents(), before);
+    // Its staging tables are the program's own: a set-up does not take the database for another application's.
+    EXPECT_EQ(ProgramSchema::ofMySql(db(), mysqlDbName).foreignTables(), QStringList());
 
     restore(true);
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
@@ -928,6 +930,11 @@ TEST_P(SqliteBackup, ABackupFolderThatIsTheDatabaseFolderMountedAgainIsRefused)
     expectRefused(mounted, BackupRestore::sameFileMessage(true));
 }
 
+// Refused before anything changes, saying why: another program's database,
+// one whose tables lack the program's columns, a damaged one, and one with a
+// trigger or a view on the program's tables, which has every column that the
+// program reads but which no backup of the program holds: restored, the
+// trigger would act on later writes (here empty the history at every insert).
 TEST_P(SqliteBackup, ARestoreRefusesAFileThatIsNotThisProgramsDatabase)
 {
     startSeeded();
@@ -937,50 +944,67 @@ TEST_P(SqliteBackup, ARestoreRefusesAFileThatIsNotThisProgramsDatabase)
     const QString changed = contents();
     const QByteArray databaseFile = readFile("tersolins.db");
 
-    const auto makeDatabase = [&](const char *const statements[], int count) {
+    const auto makeDatabase = [&](const char *const statements[], int count, bool programTables = false) {
         QFile::remove(backupFile());
+        if (programTables)
+            writeBytes(backupFile(), whole);
         Database conn(QStringLiteral("test-foreign"));
         conn.open("SQLite", QString(), QString(), QString(), backupFile());
-        // A new file gets the program's tables: these go.
-        for (const char *table : {"rooms", "cleaning", "archive", "departures"})
-            conn.executeRaw(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+        // A new file gets the program's tables: these go, unless the backup's are kept.
+        for (const char *table : {"rooms", "cleaning", "archive", "departures"}) {
+            if (!programTables)
+                conn.executeRaw(QStringLiteral("DROP TABLE ") + QLatin1String(table));
+        }
         for (int i = 0; i < count; ++i)
             conn.executeRaw(QLatin1String(statements[i]));
     };
     const char *const foreign[] = {"CREATE TABLE invoices (id INTEGER, total REAL)", "INSERT INTO invoices VALUES (1, 2.5)"};
     const char *const twoTables[] = {"CREATE TABLE rooms (room_number TEXT)", "CREATE TABLE cleaning (room_number TEXT)"};
+    const char *const objects[] = {"CREATE VIEW recent AS SELECT * FROM cleaning",
+                                   "CREATE TRIGGER clear_history AFTER INSERT ON cleaning BEGIN DELETE FROM archive; END"};
+    const QString notProgram = QStringLiteral("δεν είναι αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος (λείπουν: %1)");
+    const QString holds = QStringLiteral("περιέχει ό,τι δεν περιέχει κανένα αντίγραφο ασφαλείας του προγράμματος (%1), που "
+                                         "μετά την επαναφορά θα επενεργούσε στους πίνακές του. Επαναφέρετε αντίγραφο "
+                                         "ασφαλείας που έκανε το πρόγραμμα");
     struct Case {
         const char *what;
         std::function<void()> make;
-        const char *missing;   // none: not whole
+        QString reason;   // after the file's name
     };
     const Case cases[] = {
-        {"another program's database", [&] { makeDatabase(foreign, 2); }, "rooms, cleaning, archive, departures"},
+        {"another program's database", [&] { makeDatabase(foreign, 2); }, notProgram.arg("rooms, cleaning, archive, departures")},
         {"two tables missing", [&] { makeDatabase(twoTables, 2); },
-         "rooms.room_pax, rooms.book_pax, rooms.book_baby, rooms.double_bed, rooms.arrival, rooms.departure, "
-         "cleaning.action_id, cleaning.cleaning_date, cleaning.cleaning_action, cleaning.cleaning_note, archive, departures"},
+         notProgram.arg("rooms.room_pax, rooms.book_pax, rooms.book_baby, rooms.double_bed, rooms.arrival, rooms.departure, "
+                        "cleaning.action_id, cleaning.cleaning_date, cleaning.cleaning_action, cleaning.cleaning_note, "
+                        "archive, departures")},
         {"a damaged page", [&] {
              QByteArray bytes = whole;
              bytes.replace(4096 + 8, 64, QByteArray(64, '\xff'));
              writeBytes(backupFile(), bytes);
          },
-         nullptr},
+         QStringLiteral("δεν είναι πλήρες αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος")},
+        {"a view", [&] { makeDatabase(objects, 1, true); }, holds.arg("view recent")},
+        {"a trigger", [&] { makeDatabase(objects + 1, 1, true); }, holds.arg("trigger clear_history")},
+        {"both", [&] { makeDatabase(objects, 2, true); }, holds.arg("trigger clear_history, view recent")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.make();
         prompter.messages.clear();
         restore(true);
-        const QString reason = c.missing ? QStringLiteral("δεν είναι αντίγραφο ασφαλείας της βάσης δεδομένων του "
-                                                          "προγράμματος (λείπουν: %1)")
-                                               .arg(QLatin1String(c.missing))
-                                         : QStringLiteral("δεν είναι πλήρες αντίγραφο ασφαλείας της βάσης δεδομένων του "
-                                                          "προγράμματος");
         EXPECT_EQ(prompter.messages,
-                  QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" %2 )").arg(backupFile(), reason)});
+                  QStringList{QStringLiteral("Υπάρχει κάποιο λάθος! ( Το αρχείο \"%1\" %2 )").arg(backupFile(), c.reason)});
         EXPECT_EQ(contents(), changed);
         EXPECT_EQ(readFile("tersolins.db"), databaseFile);
     }
+    // The restore itself checks again what it copies.
+    QString why;
+    EXPECT_FALSE(BackupRestore::restoreSqlite(db(), backupFile(), &why));
+    EXPECT_EQ(why, BackupRestore::triggersAndViewsReason(true, backupFile(), {"trigger clear_history", "view recent"}));
+    EXPECT_EQ(contents(), changed);
+    EXPECT_EQ(BackupRestore::triggersAndViewsReason(false, "b.db", {"trigger t", "view v"}),
+              QStringLiteral("The file \"b.db\" holds what no backup of the program holds (trigger t, view v), which after "
+                             "the restore would act on its tables. Restore a backup that the program made"));
 }
 
 TEST_P(SqliteBackup, LeftoversOfAKilledBackupAreRemovedAtTheNextStart)
@@ -1518,11 +1542,82 @@ TEST_F(BackupFiles, ASqliteRestoreKilledHalfWayLeavesTheDatabaseWhole)
     EXPECT_EQ(count.value(0).toInt(), 300000);
 }
 
+// A working folder that cannot be written (root writes whatever a folder's
+// mode says: a read-only bind mount of it): a WAL backup is restored through
+// a copy beside the database, whose folder the engine writes anyway, and the
+// start-up clean-up looks there for what a killed restore left.
+TEST_F(BackupFiles, AWalBackupRestoresWhileTheWorkingFolderIsReadOnly)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only bind mount needs root";
+    QDir().mkpath(path("data"));
+    QDir().mkpath(path("back"));
+    QDir().mkpath(path("work"));
+    const QString database = path("data/tersolins.db");
+    const QString backup = path("back/tersolins.db");
+    {
+        Database big(QStringLiteral("big-conn"));
+        openSqlite(big, backup);
+        big.execute("INSERT INTO rooms (room_number) VALUES ('BIG')");
+    }
+    writeIntoWalOnly(backup, "INSERT INTO rooms (room_number) VALUES ('W1')");
+    QFile::remove(backup + "-shm");
+    const QStringList backupFolder = QDir(path("back")).entryList(QDir::Files | QDir::Hidden);
+    if (QProcess::execute("mount", {"--bind", path("work"), path("work")}) != 0)
+        GTEST_SKIP() << "mount --bind failed";
+    // The working folder is left before the mount goes.
+    struct Unmount {
+        QString dir;
+        QString back;
+        ~Unmount()
+        {
+            QDir::setCurrent(back);
+            QProcess::execute("umount", {dir});
+        }
+    } unmount{path("work"), path(".")};
+    ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,bind,ro", path("work")}), 0);
+    ASSERT_TRUE(QDir::setCurrent(path("work")));
+    QFile probe(QStringLiteral("probe"));
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly));
+
+    Database conn(QStringLiteral("restore-conn"));
+    openSqlite(conn, database);
+    conn.execute("INSERT INTO rooms (room_number) VALUES ('7')");
+    QString why;
+    EXPECT_TRUE(BackupRestore::isSqliteBackup(backup, &why,
+                                              BackupRestore::restoreCopyFolder(BackupRestore::openDatabaseFile(conn))))
+        << why.toStdString();
+    EXPECT_TRUE(BackupRestore::restoreSqlite(conn, backup, &why)) << why.toStdString();
+    EXPECT_EQ(roomsIn(conn), (QStringList{"BIG", "W1"}));
+    EXPECT_EQ(QDir(path("data")).entryList(QDir::Files | QDir::Hidden), QStringList{"tersolins.db"});
+    EXPECT_EQ(QDir(path("back")).entryList(QDir::Files | QDir::Hidden), backupFolder);
+
+    // What a killed restore left beside the database goes once it is old;
+    // the user's files and the database stay.
+    for (const char *name : {".tersolins-tmp-restore-Ab12Cd", ".tersolins-tmp-restore-Ab12Cd-wal", "notes.txt"}) {
+        QFile file(path("data/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // (The clean-up also looks at the option files' folder: the test's own.)
+    PasswordProtect::setKeyFilePath(path("config/tersolins/secret.key"));
+    struct KeyFileAgain {
+        ~KeyFileAgain() { PasswordProtect::setKeyFilePath(QString()); }
+    } keyFileAgain;
+    QThread::msleep(50);
+    BackupRestore::setStaleBefore(QDateTime::currentDateTimeUtc());
+    struct StaleAgain {
+        ~StaleAgain() { BackupRestore::setStaleBefore(QDateTime()); }
+    } staleAgain;
+    BackupRestore::removeLeftovers(path("back"), database);
+    EXPECT_EQ(QDir(path("data")).entryList(QDir::Files | QDir::Hidden), (QStringList{"notes.txt", "tersolins.db"}));
+    EXPECT_EQ(roomsIn(conn), (QStringList{"BIG", "W1"}));
+}
+
 // A restore killed while it reads a WAL backup through its own copy: the copy
-// is in the working folder under the program's temporary name, readable by
-// the user alone, never in the system's temporary folder nor beside the
-// backup; the database is as it was, and the start-up clean-up takes the copy
-// once it is old enough to be no restore's under way.
+// is beside the database under the program's temporary name, readable by the
+// user alone, never in the working folder, the system's temporary folder nor
+// beside the backup; the database is as it was, and the start-up clean-up
+// takes the copy once it is old enough to be no restore's under way.
 TEST_F(BackupFiles, ARestoreKilledWhileItReadsAWalBackupLeavesItsCopyOnlyForTheCleanUp)
 {
     {
@@ -1555,7 +1650,8 @@ TEST_F(BackupFiles, ARestoreKilledWhileItReadsAWalBackupLeavesItsCopyOnlyForTheC
     env.insert(QStringLiteral("TMPDIR"), systemTemp.path());
     QProcess helper;
     helper.setProcessEnvironment(env);
-    helper.setWorkingDirectory(path("."));
+    QDir().mkpath(path("work"));
+    helper.setWorkingDirectory(path("work"));
     startHelper(helper, {"sqlite", path("tersolins.db"), backup});
     const auto staged = [&] { return QDir(path(".")).entryList({".tersolins-tmp-restore-*"}, QDir::Files | QDir::Hidden); };
     // The copy itself (its name has no suffix) in the old journal mode.
@@ -1579,6 +1675,7 @@ TEST_F(BackupFiles, ARestoreKilledWhileItReadsAWalBackupLeavesItsCopyOnlyForTheC
         EXPECT_EQ(QFile::permissions(path(name)) & others, QFileDevice::Permissions());
     }
     EXPECT_EQ(QDir(systemTemp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     EXPECT_EQ(QDir(path("back")).entryList(QDir::Files | QDir::Hidden), backupFolder);
     {
         Database conn(QStringLiteral("after-kill"));

@@ -304,7 +304,9 @@ protected:
                                 "'tstsetup_monitor'@'%', 'tstsetup_two'@'%', 'tstsetup_table'@'%', 'tstsetup_wild'@'%', "
                                 "'tstsetup_roled'@'%', 'tstsetup_shopapp'@'%', 'tstsetup_gone'@'%', 'tstsetup_tables'@'%', "
                                 "'tstsetup_column'@'%', 'tstsetup_routine'@'%', 'tstsetup_half'@'%', 'tstsetup_many'@'%', "
-                                "'tstsetup_under'@'%', 'tstsetup_weak'@'%', 'tstsetup_narrow'@'%'",
+                                "'tstsetup_under'@'%', 'tstsetup_weak'@'%', 'tstsetup_narrow'@'%', 'tstsetup_roleadmin'@'%', "
+                                "'tstsetup_nested'@'%', 'tstsetup_rolenarrow'@'%', 'tstsetup_notset'@'%'",
+                                "DROP ROLE IF EXISTS tstsetup_allrole, tstsetup_outerrole, tstsetup_createrole",
                                 "DROP USER IF EXISTS 'tstsetup_account'@'127.0.0.1', 'tstsetup_account'@'localhost', "
                                 "'tstsetup_account'@'10.%'",
                                 "DROP DATABASE IF EXISTS tstsetupempty", "DROP DATABASE IF EXISTS tstsetupmixed",
@@ -714,6 +716,53 @@ TEST_F(SetupMySqlTest, aDatabaseOfAnotherApplicationIsRefusedBeforeAnythingIsDro
     }
 }
 
+// A MySQL restore killed half-way leaves its staging tables, and after its
+// swap the tables it took out, beside the four: they are the program's, for
+// the database set up (dropped with it) and for another database that an
+// existing account reaches. Only their exact names with the program's columns are.
+TEST_F(SetupMySqlTest, aKilledRestoresTablesAreTheProgramsOwn)
+{
+    const QString database = QStringLiteral("tstsetup_prog");
+    struct Case {
+        const char *what;
+        QStringList tables;    // made beside the four, "name definition" (%1 the database)
+        const char *foreign;   // the table named as not the program's; none when all are
+    };
+    const Case cases[] = {
+        {"the tables it loaded", {"rooms_restore_new LIKE %1.rooms", "cleaning_restore_new LIKE %1.cleaning"}, nullptr},
+        {"the tables its swap took out", {"archive_restore_old LIKE %1.archive", "departures_restore_old LIKE %1.departures"}, nullptr},
+        {"a staging name without the program's columns", {"rooms_restore_new (id INT)"}, "rooms_restore_new"},
+        {"another table with the suffix", {"items_restore_new LIKE %1.rooms"}, "items_restore_new"},
+        {"a name that goes on after the suffix", {"rooms_restore_new2 LIKE %1.rooms"}, "rooms_restore_new2"},
+        {"a staging name in other capitals", {"Rooms_restore_new LIKE %1.rooms"}, "Rooms_restore_new"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestMariaDb::createDatabase(database);
+        for (const QString &table : c.tables)
+            admin.executeRaw(QStringLiteral("CREATE TABLE %1.").arg(database) + QString(table).replace(QStringLiteral("%1"), database));
+        admin.executeRaw(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Account));
+        admin.executeRaw(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'old_pw'").arg(Account));
+        admin.executeRaw(QStringLiteral("GRANT ALL PRIVILEGES ON `%1`.* TO '%2'@'%'").arg(database, Account));
+        const QStringList foreign = c.foreign ? QStringList{QLatin1String(c.foreign)} : QStringList();
+        // The database set up.
+        EXPECT_EQ(MySqlSetup::refusal(admin, QStringLiteral("tstsetup_two"), database, true),
+                  foreign.isEmpty() ? QString() : MySqlSetup::foreignDatabaseMessage(database, foreign, true));
+        // Another database of the account set up.
+        EXPECT_EQ(MySqlSetup::refusal(admin, Account, DbName, true),
+                  foreign.isEmpty() ? QString() : MySqlSetup::otherApplicationMessage(Account, {database}, true));
+    }
+    // The set-up replaces a database with a killed restore's tables by the four alone.
+    admin.executeRaw(QStringLiteral("DROP USER '%1'@'%'").arg(Account));
+    TestMariaDb::createDatabase(DbName);
+    admin.executeRaw(QStringLiteral("CREATE TABLE %1.rooms_restore_new LIKE %1.rooms").arg(DbName));
+    EXPECT_NO_THROW(MySqlSetup::create(admin, Account, QStringLiteral("pw_1"), DbName, QStringLiteral("tersolins.sql")));
+    QSqlQuery left = admin.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = :db"),
+                                {{"db", DbName}});
+    ASSERT_TRUE(left.next());
+    EXPECT_EQ(left.value(0).toInt(), 4);
+}
+
 // What the question showed is checked again after it: another
 // administrator's application that puts its table into the empty database
 // while the question is open keeps its table, and the account is not made.
@@ -895,6 +944,50 @@ TEST_F(SetupMySqlTest, aSetUpThatCannotFinishLeavesTheOldAccountAbleToLogIn)
                                                                 "tstsetup_account was not created.")))
         << prompter.errors.first().toStdString();
     EXPECT_FALSE(accountExists());
+}
+
+// An administrator whose rights come through a role: the server applies the
+// rights of the roles that the session has enabled (the default role at
+// login, and the roles granted to it), and the set-up takes them as it does.
+// A role that is not enabled, or one without the right to grant, gives none.
+TEST_F(SetupMySqlTest, anAdministratorWhoseRightsComeThroughADefaultRoleSetsUp)
+{
+    for (const char *sql : {"CREATE ROLE tstsetup_allrole", "GRANT ALL PRIVILEGES ON *.* TO tstsetup_allrole WITH GRANT OPTION",
+                            "CREATE ROLE tstsetup_outerrole", "GRANT tstsetup_allrole TO tstsetup_outerrole",
+                            "CREATE ROLE tstsetup_createrole", "GRANT CREATE USER ON *.* TO tstsetup_createrole",
+                            "CREATE USER 'tstsetup_roleadmin'@'%' IDENTIFIED BY 'role_pw'",
+                            "GRANT tstsetup_allrole TO 'tstsetup_roleadmin'@'%'",
+                            "SET DEFAULT ROLE tstsetup_allrole FOR 'tstsetup_roleadmin'@'%'",
+                            "CREATE USER 'tstsetup_nested'@'%' IDENTIFIED BY 'role_pw'",
+                            "GRANT tstsetup_outerrole TO 'tstsetup_nested'@'%'",
+                            "SET DEFAULT ROLE tstsetup_outerrole FOR 'tstsetup_nested'@'%'",
+                            "CREATE USER 'tstsetup_rolenarrow'@'%' IDENTIFIED BY 'role_pw'",
+                            "GRANT tstsetup_createrole TO 'tstsetup_rolenarrow'@'%'", "GRANT SELECT ON mysql.* TO 'tstsetup_rolenarrow'@'%'",
+                            "SET DEFAULT ROLE tstsetup_createrole FOR 'tstsetup_rolenarrow'@'%'",
+                            "CREATE USER 'tstsetup_notset'@'%' IDENTIFIED BY 'role_pw'",
+                            "GRANT tstsetup_allrole TO 'tstsetup_notset'@'%'"})
+        admin.executeRaw(QLatin1String(sql));
+    const struct {
+        const char *admin;
+        bool may;
+    } cases[] = {
+        {"tstsetup_roleadmin", true},
+        {"tstsetup_nested", true},
+        {"tstsetup_rolenarrow", false},
+        {"tstsetup_notset", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.admin);
+        Database roled(QStringLiteral("tst-setup-roled"));
+        roled.open(QStringLiteral("MySQL"), TestMariaDb::server(), QLatin1String(c.admin), QStringLiteral("role_pw"), QString());
+        EXPECT_EQ(MySqlSetup::refusal(roled, Account, DbName, true),
+                  c.may ? QString() : MySqlSetup::noGrantRightMessage(QLatin1String(c.admin), true));
+        if (!c.may)
+            continue;
+        EXPECT_NO_THROW(MySqlSetup::create(roled, Account, QStringLiteral("pw_1"), DbName, QStringLiteral("tersolins.sql")));
+        Database own(QStringLiteral("tst-setup-own"));
+        EXPECT_NO_THROW(own.open(QStringLiteral("MySQL"), TestMariaDb::server(), Account, QStringLiteral("pw_1"), DbName));
+    }
 }
 
 TEST_F(SetupMySqlTest, answeringNoChangesNothing)

@@ -41,10 +41,6 @@ constexpr int HeaderLength = 100;
 // The program's tables: a backup holds all four, and a restore brings back these alone.
 const char *const Tables[] = {"rooms", "cleaning", "archive", "departures"};
 
-// A restore loads the dump into tables of these names, then swaps them in.
-const char *const StagingSuffix = "_restore_new";
-const char *const OldSuffix = "_restore_old";
-
 // A temporary backup that no backup has written to for this long was left by one that died.
 constexpr qint64 StaleAfterSecs = 10 * 60;
 QDateTime staleBeforeForTests;
@@ -60,8 +56,8 @@ QString tableList(const char *suffix)
 // Drops the staging tables and the tables that a swap took out; none are in use.
 void dropRestoreTables(Database &loader)
 {
-    loader.executeRaw(QStringLiteral("DROP TABLE IF EXISTS ") + tableList(StagingSuffix) + QStringLiteral(", ")
-                      + tableList(OldSuffix));
+    loader.executeRaw(QStringLiteral("DROP TABLE IF EXISTS ") + tableList(ProgramSchema::StagingSuffix) + QStringLiteral(", ")
+                      + tableList(ProgramSchema::SwappedOutSuffix));
 }
 
 // Puts the staging tables in place of the four tables in one statement, so
@@ -76,8 +72,8 @@ void swapIn(Database &loader)
     for (const char *table : Tables) {
         const QString name = QLatin1String(table);
         if (existing.contains(name))
-            renames << name + QStringLiteral(" TO ") + name + QLatin1String(OldSuffix);
-        renames << name + QLatin1String(StagingSuffix) + QStringLiteral(" TO ") + name;
+            renames << name + QStringLiteral(" TO ") + name + QLatin1String(ProgramSchema::SwappedOutSuffix);
+        renames << name + QLatin1String(ProgramSchema::StagingSuffix) + QStringLiteral(" TO ") + name;
     }
     loader.executeRaw(QStringLiteral("RENAME TABLE ") + renames.join(QStringLiteral(", ")));
 }
@@ -129,6 +125,25 @@ QString openFailure(bool greek, const QString &file, const CopyFailure &failure)
     return reasonText(greek, failure);
 }
 
+// Why the open backup is not one that the program made; empty when it is.
+// Another program's database, also one with tables of the program's names,
+// would leave the board empty and the program failing; a trigger would act
+// on every later write (a view is no more the program's).
+QString schemaRefusal(sqlite3 *backup, const QString &file)
+{
+    const bool greek = Globals::IsGreek();
+    try {
+        const ProgramSchema schema = ProgramSchema::ofSqlite(backup);
+        const QStringList missing = schema.missing();
+        if (!missing.isEmpty())
+            return notProgramBackupReason(greek, file, missing);
+        const QStringList extra = schema.triggersAndViews();
+        return extra.isEmpty() ? QString() : triggersAndViewsReason(greek, file, extra);
+    } catch (const DbError &e) {
+        return unreadableReason(greek, file, e.message());
+    }
+}
+
 }
 
 QString backupPath(const QString &folder, const QString &fileName)
@@ -144,7 +159,12 @@ void Connection::open(Database &conn) const
     conn.open(engine, server, user, password, database);
 }
 
-bool isSqliteBackup(const QString &file, QString *why)
+QString restoreCopyFolder(const QString &databaseFile)
+{
+    return databaseFile.isEmpty() ? QDir::currentPath() : QFileInfo(databaseFile).absolutePath();
+}
+
+bool isSqliteBackup(const QString &file, QString *why, const QString &copyFolder)
 {
     {
         // The header first: SQLite would take an empty file for a new database,
@@ -164,20 +184,13 @@ bool isSqliteBackup(const QString &file, QString *why)
             return failNotABackup(file, why);
     }
     // Then SQLite itself, reading only, so that a damaged or cut-short copy is found.
-    SqliteCopy::Handle check(file, SqliteCopy::Access::Untouched);
+    SqliteCopy::Handle check(file, SqliteCopy::Access::Untouched, copyFolder);
     if (!check.get())
         return fail(why, openFailure(Globals::IsGreek(), file, check.error()));
     if (!SqliteCopy::isWhole(check.get()))
         return failNotABackup(file, why);
-    // Another program's database, also one with tables of the program's names,
-    // would leave the board empty and the program failing.
-    QStringList missing;
-    try {
-        missing = ProgramSchema::ofSqlite(check.get()).missing();
-    } catch (const DbError &e) {
-        return fail(why, unreadableReason(Globals::IsGreek(), file, e.message()));
-    }
-    return missing.isEmpty() || fail(why, notProgramBackupReason(Globals::IsGreek(), file, missing));
+    const QString refused = schemaRefusal(check.get(), file);
+    return refused.isEmpty() || fail(why, refused);
 }
 
 bool readDump(const QString &file, const QString &database, QString &script, QString *why)
@@ -229,7 +242,7 @@ QString stagedDump(const QString &dumpScript)
                 continue;
             if (table.captured(1) == QLatin1String("CREATE TABLE "))
                 created.insert(name);
-            first = table.captured(1) + QLatin1Char('`') + name + QLatin1String(StagingSuffix) + QLatin1Char('`')
+            first = table.captured(1) + QLatin1Char('`') + name + QLatin1String(ProgramSchema::StagingSuffix) + QLatin1Char('`')
                 + table.captured(3);
         } else if (databaseStatement.match(first).hasMatch()) {
             continue;
@@ -345,10 +358,13 @@ void removeLeftovers(const QString &backupFolder, const QString &databaseFile)
 {
     MySqlDump::removeStaleOptionFiles();
     const QDateTime staleBefore = staleBeforeForTests.isValid() ? staleBeforeForTests.toUTC() : QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSecs);
-    // The backup folder, and the working folder of the export's files.
+    // The backup folder, the working folder of the export's files, and the
+    // database's folder, where a restore stages its copy of a WAL backup.
     QStringList folders{QDir::currentPath()};
     if (!backupFolder.isEmpty())
         folders << backupFolder;
+    if (!databaseFile.isEmpty())
+        folders << restoreCopyFolder(databaseFile);
     for (const QString &folder : folders) {
         // An export under way, or one that did not end, keeps what it kept of
         // the old files until an export ends.
@@ -383,7 +399,8 @@ bool restoreSqlite(Database &conn, const QString &backupFile, QString *why)
     // own, turned to the old mode first.
     const bool liveWal = SqliteCopy::journalMode(live) == QLatin1String("wal");
     const bool toRollback = !liveWal && (isWalFile(backupFile) || QFileInfo::exists(backupFile + QStringLiteral("-wal")));
-    SqliteCopy::Handle backup(backupFile, toRollback ? SqliteCopy::Access::Copy : SqliteCopy::Access::Untouched);
+    SqliteCopy::Handle backup(backupFile, toRollback ? SqliteCopy::Access::Copy : SqliteCopy::Access::Untouched,
+                              restoreCopyFolder(openDatabaseFile(conn)));
     if (!backup.get()) {
         if (!QFileInfo::exists(backupFile))
             return fail(why, QString());
@@ -391,6 +408,10 @@ bool restoreSqlite(Database &conn, const QString &backupFile, QString *why)
     }
     if (toRollback && !SqliteCopy::setJournalMode(backup.get(), "delete"))
         return fail(why, reasonText(greek, SqliteCopy::lastError(backup.get())));
+    // What is copied is checked again: the file may have been replaced since isSqliteBackup read it.
+    const QString refused = schemaRefusal(backup.get(), backupFile);
+    if (!refused.isEmpty())
+        return fail(why, refused);
     // The engine refuses such a copy saying only that the database is read-only.
     const int backupPageSize = SqliteCopy::pageSize(backup.get());
     if (liveWal && backupPageSize != SqliteCopy::pageSize(live))
@@ -434,9 +455,9 @@ void restoreMySql(Database &conn, const Connection &params, const QString &dumpS
         try {
             loader.runScript(staged);
             // A dump whose tables have the program's names but other columns.
-            QStringList missing = ProgramSchema::ofMySql(loader, params.database).missing(QLatin1String(StagingSuffix));
+            QStringList missing = ProgramSchema::ofMySql(loader, params.database).missing(QLatin1String(ProgramSchema::StagingSuffix));
             if (!missing.isEmpty()) {
-                missing.replaceInStrings(QLatin1String(StagingSuffix), QString());
+                missing.replaceInStrings(QLatin1String(ProgramSchema::StagingSuffix), QString());
                 const bool greek = Globals::IsGreek();
                 throw AppError(restoreFailedMessage(greek, notProgramBackupReason(greek, QLatin1String(DumpFileName), missing)));
             }
@@ -522,6 +543,19 @@ QString notProgramBackupReason(bool greek, const QString &file, const QStringLis
         return QStringLiteral("Το αρχείο \"%1\" δεν είναι αντίγραφο ασφαλείας της βάσης δεδομένων του προγράμματος (λείπουν: %2)")
             .arg(file, list);
     return QStringLiteral("The file \"%1\" is not a backup of the program's database (missing: %2)").arg(file, list);
+}
+
+QString triggersAndViewsReason(bool greek, const QString &file, const QStringList &objects)
+{
+    const QString list = objects.join(QStringLiteral(", "));
+    if (greek)
+        return QStringLiteral("Το αρχείο \"%1\" περιέχει ό,τι δεν περιέχει κανένα αντίγραφο ασφαλείας του προγράμματος (%2), "
+                              "που μετά την επαναφορά θα επενεργούσε στους πίνακές του. Επαναφέρετε αντίγραφο ασφαλείας "
+                              "που έκανε το πρόγραμμα")
+            .arg(file, list);
+    return QStringLiteral("The file \"%1\" holds what no backup of the program holds (%2), which after the restore would "
+                          "act on its tables. Restore a backup that the program made")
+        .arg(file, list);
 }
 
 QString databaseMissingReason(bool greek, const QString &file)

@@ -34,10 +34,11 @@ bool isSameFile(const QString &a, const QString &b);
 // the result is false and why says why (a reason of the texts below).
 bool backupSqlite(Database &conn, const QString &backupFile, QString *why = nullptr);
 
-// Removes what a backup or export killed half-way left behind: the dump
-// tool's option files that no running program uses, and the program's
-// temporary files (TempName) in the backup folder and the working folder that
-// were neither named nor written for a while (the file's change time). Files
+// Removes what a backup, restore or export killed half-way left behind: the
+// dump tool's option files that no running program uses, and the program's
+// temporary files (TempName) in the backup folder, the working folder and the
+// folder of databaseFile (restoreCopyFolder) that were neither named nor written for
+// a while (the file's change time). Files
 // of other names are never touched, nor databaseFile (the SQLite database in
 // use), whatever its name, nor its journal, WAL or shared memory, nor the
 // export's temporaries in a folder that holds an export's marker
@@ -57,13 +58,22 @@ struct Connection {
     void open(Database &conn) const;
 };
 
+// Where a restore reads an SQLite backup in WAL mode, or with a WAL file
+// beside it, through a copy of its own (SqliteCopy::Access::Copy): the folder
+// of the database file, which the engine must write anyway (its journal),
+// while the working folder may be read-only. databaseFile as openDatabaseFile
+// gives it; the working folder when it is empty.
+QString restoreCopyFolder(const QString &databaseFile);
+
 // True when the file can be read and is a whole, sound SQLite database that
-// holds the program's four tables with their columns: a restore refuses any other before it
-// touches the database. The file is read as it is: nothing is written beside
+// holds the program's four tables with their columns and no trigger or view
+// (none of the program's backups holds one): a restore refuses any other
+// before it touches the database. The file is read as it is: nothing is written beside
 // it. For a file that is there, why gets the reason of a refusal (it cannot be
 // read, with the system's reason, or it is not a backup); for a file that is
-// not there it stays empty.
-bool isSqliteBackup(const QString &file, QString *why = nullptr);
+// not there it stays empty. A backup with a WAL file is read through a copy
+// in copyFolder (see restoreCopyFolder).
+bool isSqliteBackup(const QString &file, QString *why = nullptr, const QString &copyFolder = QString());
 // Reads a whole dump of the database; false when it is missing, unreadable,
 // cut short, selects a database of another name, lacks one of the four tables
 // or holds statements that a dump of the program's tables does not. why as
@@ -81,7 +91,8 @@ QString stagedDump(const QString &dumpScript);
 // that fails or is killed half-way leaves the database as it was. The open
 // database keeps its journal mode, and nothing is written beside the backup:
 // a backup in WAL mode, or with a WAL file beside it, is read through a copy
-// in the working folder (SqliteCopy::Access::Copy).
+// beside the open database (restoreCopyFolder). What it copies is checked as
+// isSqliteBackup checks the backup's tables, triggers and views.
 // The result is the copy's; why gets the reason of a failure (empty only when
 // the backup file is not there).
 bool restoreSqlite(Database &conn, const QString &backupFile, QString *why = nullptr);
@@ -131,6 +142,9 @@ QString notABackupReason(bool greek, const QString &file);
 // The file is a whole database, but its four tables are missing or lack some
 // of the program's columns (missing names them, "rooms.room_pax").
 QString notProgramBackupReason(bool greek, const QString &file, const QStringList &missing);
+// The file holds the program's tables and also triggers or views, which the
+// program's backups never hold (objects names them, "trigger clear_history").
+QString triggersAndViewsReason(bool greek, const QString &file, const QStringList &objects);
 // The database that a backup copies has no file any more.
 QString databaseMissingReason(bool greek, const QString &file);
 // The copy that a backup made did not pass the engine's integrity check.

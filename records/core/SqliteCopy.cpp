@@ -80,7 +80,7 @@ QByteArray immutableUri(const QString &file)
 
 }
 
-Handle::Handle(const QString &file, Access access)
+Handle::Handle(const QString &file, Access access, const QString &copyFolder)
 {
     int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     QByteArray name = QFile::encodeName(file);
@@ -90,7 +90,7 @@ Handle::Handle(const QString &file, Access access)
     if (access == Access::Untouched && QFileInfo::exists(file + QStringLiteral("-wal")))
         access = Access::Copy;
     if (access == Access::Copy) {
-        if (!makeCopy(file))
+        if (!makeCopy(file, copyFolder.isEmpty() ? QDir::currentPath() : copyFolder))
             return;
         name = QFile::encodeName(m_copy);
         flags = SQLITE_OPEN_READWRITE;
@@ -118,11 +118,8 @@ Handle::~Handle()
     QFile::remove(m_copy);
 }
 
-bool Handle::makeCopy(const QString &file)
+bool Handle::makeCopy(const QString &file, const QString &folder)
 {
-    // The working folder: the start-up clean-up looks there, and the
-    // program's own files (the settings, the export) are written there.
-    const QString folder = QDir::currentPath();
     QTemporaryFile main(TempName::pattern(folder, TempName::Restore));
     if (!main.open()) {
         m_error = CopyFailure::of(CopyFailure::Code::FolderUnwritable, folder, main.errorString());

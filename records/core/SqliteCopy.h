@@ -21,16 +21,18 @@ enum class Access {
     // file that is there already is read as well, through a Copy.
     Untouched,
     // Reads and may change a copy of the file and of its WAL file, made in
-    // the working folder under the program's temporary name (TempName::Restore),
-    // readable by the user alone. The copy goes with the handle; one that a
-    // killed program left is the start-up clean-up's.
+    // the handle's copy folder under the program's temporary name
+    // (TempName::Restore), readable by the user alone. The copy goes with the
+    // handle; one that a killed program left is the start-up clean-up's.
     Copy
 };
 
 // A connection of the engine's own, closed with the object.
 class Handle {
 public:
-    Handle(const QString &file, Access access);
+    // copyFolder: where a Copy is made (a restore: beside the open database,
+    // see BackupRestore::restoreCopyFolder); the working folder when none is given.
+    Handle(const QString &file, Access access, const QString &copyFolder = QString());
     ~Handle();
     Handle(const Handle &) = delete;
     Handle &operator=(const Handle &) = delete;
@@ -38,7 +40,7 @@ public:
     // Why the file could not be opened or copied; none when it is open.
     CopyFailure error() const { return m_error; }
 private:
-    bool makeCopy(const QString &file);
+    bool makeCopy(const QString &file, const QString &folder);
 
     sqlite3 *m_db = nullptr;
     CopyFailure m_error;

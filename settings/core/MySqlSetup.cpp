@@ -176,7 +176,7 @@ Rights readRights(Database &admin, const QString &account)
 }
 
 // Whether the database is one of the program's: its four tables with their
-// columns, and no other table.
+// columns, and no other table but those that a killed restore of it left.
 bool isProgramDatabase(Database &admin, const QString &database)
 {
     const ProgramSchema schema = ProgramSchema::ofMySql(admin, database);
@@ -218,10 +218,23 @@ std::pair<QString, QString> currentAccount(Database &admin)
     return {who.left(at), who.mid(at + 1)};
 }
 
+// Whether the server lists a table of information_schema (ENABLED_ROLES is
+// missing on servers without roles).
+bool hasInformationTable(Database &admin, const QString &table)
+{
+    return admin
+        .exec(QStringLiteral("SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'information_schema' "
+                             "AND TABLE_NAME = :tbl"),
+              {{"tbl", table}})
+        .next();
+}
+
 // Whether the administrator may create accounts and grant them rights: the
-// global CREATE USER right and the right to grant (information_schema shows
-// the administrator's own global rights; rights that come through a role are
-// not seen there).
+// global CREATE USER right and the right to grant, as the server applies them
+// to the session: the account's own global rights (information_schema), and
+// those of every role that the session has enabled (the default role at login
+// and the roles granted to it, ENABLED_ROLES), which the server lists with the
+// accounts (mysql.user; MariaDB keeps a role under an empty host).
 bool mayGrant(Database &admin)
 {
     const auto [name, host] = currentAccount(admin);
@@ -233,6 +246,24 @@ bool mayGrant(Database &admin)
     while (q.next()) {
         createUser = createUser || q.value(0).toString() == QLatin1String("CREATE USER");
         grant = grant || q.value(1).toString() == QLatin1String("YES");
+    }
+    if ((createUser && grant) || !hasInformationTable(admin, QStringLiteral("ENABLED_ROLES")))
+        return createUser && grant;
+    QSqlQuery roles = admin.exec(QStringLiteral("SELECT * FROM information_schema.ENABLED_ROLES"));
+    while (roles.next()) {
+        // MariaDB answers one row of NULL where no role is enabled.
+        const QVariant role = roles.value(QStringLiteral("ROLE_NAME"));
+        if (role.isNull())
+            continue;
+        const int hostField = roles.record().indexOf(QStringLiteral("ROLE_HOST"));
+        const QString roleHost = hostField >= 0 ? roles.value(hostField).toString() : QStringLiteral("");
+        QSqlQuery rights = admin.exec(QStringLiteral("SELECT Create_user_priv, Grant_priv FROM mysql.user "
+                                                     "WHERE User = :user AND Host = :host"),
+                                      {{"user", role.toString()}, {"host", roleHost}});
+        while (rights.next()) {
+            createUser = createUser || rights.value(0).toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+            grant = grant || rights.value(1).toString().compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+        }
     }
     return createUser && grant;
 }

@@ -28,8 +28,9 @@ QString serverDatabaseMessage(const QString &name, bool english);
 // granted roles, proxy rights: another administrator) and rights on any
 // database (grants on databases, tables, columns, routines; a database name
 // with "_" reaches every one that it matches) that is not one of this
-// program's (its four tables with their columns and no other table; for
-// `database`, which the set-up drops, no table but those), as another
+// program's (its four tables with their columns and no other table but a
+// killed restore's, see ProgramSchema::foreignTables; for `database`, which
+// the set-up drops, no table but those), as another
 // application's account. The program's own account, also one set up for
 // another of its databases, may be taken; so may an account without any
 // rights, which reaches no data (a set-up that failed after creating it). The
@@ -80,7 +81,8 @@ constexpr int LongestDatabaseName = 64;
 
 // Why the set-up may not run with these names, checked before anything
 // changes: a server database, a name longer than the server takes, an
-// administrator who may not create accounts or grant rights, a database of
+// administrator who may not create accounts or grant rights (by the account's
+// own rights or those of the roles that the session has enabled), a database of
 // that name (in any capitals) holding tables that are not the program's
 // (ProgramSchema), an accountRefusal. Empty when it may.
 QString refusal(Database &admin, const QString &account, const QString &database, bool english);

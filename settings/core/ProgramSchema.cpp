@@ -17,6 +17,9 @@ const std::vector<ProgramSchema::Table> &ProgramSchema::tables()
     return list;
 }
 
+const char *const ProgramSchema::StagingSuffix = "_restore_new";
+const char *const ProgramSchema::SwappedOutSuffix = "_restore_old";
+
 namespace {
 
 // Runs a statement with at most one text parameter and hands the first column
@@ -55,6 +58,8 @@ ProgramSchema ProgramSchema::ofSqlite(sqlite3 *db)
         sqliteRows(db, "SELECT name FROM pragma_table_info(?1)", name.toUtf8(),
                    [&](const QString &column) { columns << column.toLower(); });
     }
+    sqliteRows(db, "SELECT type || ' ' || name FROM sqlite_master WHERE type IN ('trigger', 'view') ORDER BY type, name",
+               QByteArray(), [&](const QString &object) { schema.m_triggersAndViews << object; });
     return schema;
 }
 
@@ -98,11 +103,19 @@ QStringList ProgramSchema::missing(const QString &suffix) const
 
 QStringList ProgramSchema::foreignTables() const
 {
+    // The program's table whose columns a table of that name must hold; none for another name.
+    const auto ownTable = [](const QString &name) -> const Table * {
+        for (const Table &table : tables()) {
+            const QLatin1String own(table.name);
+            if (name == own || name == own + QLatin1String(StagingSuffix) || name == own + QLatin1String(SwappedOutSuffix))
+                return &table;
+        }
+        return nullptr;
+    };
     QStringList foreign;
     for (auto it = m_columns.constBegin(); it != m_columns.constEnd(); ++it) {
-        const auto &all = tables();
-        const auto own = std::find_if(all.begin(), all.end(), [&](const Table &t) { return it.key() == QLatin1String(t.name); });
-        const bool whole = own != all.end() && std::all_of(own->columns.begin(), own->columns.end(), [&](const QString &column) { return it->contains(column); });
+        const Table *own = ownTable(it.key());
+        const bool whole = own && std::all_of(own->columns.begin(), own->columns.end(), [&](const QString &column) { return it->contains(column); });
         if (!whole)
             foreign << it.key();
     }

@@ -23,6 +23,13 @@ public:
     // The four tables with their columns, as the schema scripts (sql/sqlite.sql,
     // sql/tersolins.sql) create them.
     static const std::vector<Table> &tables();
+    // The names that a MySQL restore gives the program's tables while it
+    // works (BackupRestore): each table's name followed by StagingSuffix (the
+    // dump loaded beside the tables in use) or SwappedOutSuffix (the tables
+    // that its swap took out). A restore killed half-way leaves them; the next
+    // restore drops them, and the set-up drops them with the database.
+    static const char *const StagingSuffix;      // "_restore_new"
+    static const char *const SwappedOutSuffix;   // "_restore_old"
 
     // The tables and columns of a database, read once: the main database of an
     // SQLite connection (PRAGMA table_info, nothing written), or one database of
@@ -47,10 +54,19 @@ public:
     bool holdsProgramTables(const QString &suffix = QString()) const { return missing(suffix).isEmpty(); }
     // The tables that are not the program's: those of other names, and those
     // of its names that lack one of its columns. Empty for an empty database
-    // and for one that holds nothing but the program's tables (all or some).
+    // and for one that holds nothing but the program's tables (all or some),
+    // also with the tables of a killed restore: a program table's exact name
+    // with StagingSuffix or SwappedOutSuffix, holding that table's columns.
     QStringList foreignTables() const;
+
+    // What an SQLite database holds beside its tables and indexes, which the
+    // program never makes: its triggers and views, as "trigger name" and
+    // "view name", sorted. Restored, a trigger would act on every later write.
+    // Empty for a MySQL database (not read).
+    QStringList triggersAndViews() const { return m_triggersAndViews; }
 
 private:
     // Table name -> its column names, lower-case.
     QMap<QString, QStringList> m_columns;
+    QStringList m_triggersAndViews;
 };
