@@ -106,7 +106,8 @@ QAction *MenuShortcuts::itemFor(const QKeySequence &key, bool fromGrid, bool *ca
 
 bool MenuShortcuts::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress || (watched != m_grid && watched != m_window))
+    const bool press = event->type() == QEvent::KeyPress;
+    if ((!press && event->type() != QEvent::ShortcutOverride) || (watched != m_grid && watched != m_window))
         return false;
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
     const QKeySequence key = keyOf(*keyEvent);
@@ -114,6 +115,16 @@ bool MenuShortcuts::eventFilter(QObject *watched, QEvent *event)
         return false;
     bool carried = false;
     QAction *item = itemFor(key, watched == m_grid, &carried);
+    if (!press) {
+        // Qt asks first whether the focused widget (or the window above it)
+        // takes the key itself. A key an item carries is taken, so that it
+        // comes back here as a press: Qt's own shortcut map would otherwise
+        // match the display shortcuts wherever the menu bar has the focus,
+        // and drop a key that a heading and its item both carry.
+        if (carried)
+            event->accept();
+        return carried;
+    }
     if (item)
         item->trigger();
     return carried;

@@ -13,7 +13,9 @@ class QWidget;
 // The Greek and English twins carry the same keys, and so do the board grid's
 // pop-up menu and the main menu; Qt's own shortcut map would call such keys
 // ambiguous and run nothing. The items therefore keep their shortcuts for
-// display only (widget context, which never matches), and this filter decides:
+// display only (widget context, which matches only where the menu bar has the
+// focus, and this filter takes such keys before Qt's shortcut map sees them),
+// and this filter decides:
 // only the installed menus of the current language count; with the board grid
 // focused the pop-up's item comes first, then the main menu's; a heading, which
 // has no command, takes the key and runs nothing.

@@ -75,11 +75,13 @@ void TfrmCleaning::mnNotesInsertModifyDeleteClick(QAction *Sender)
         QString answer = box.text();
         // The board's note box is Greek in every language.
         if (!Prompts::get().inputQuery(Notes::dialogTitle(room, DateValue::shortDateText(day), true),
-                                       Notes::dialogPrompt(true), answer))
+                                       Notes::boxPrompt(box.text(), true), answer))
             answer = box.text();
         // A note typed on a stay another desk changed meanwhile is given back.
         const QString typed = TextUtil::trimBlanksAndControls(answer);
-        const QString giveBack = answer == box.text() || typed.isEmpty() ? QString() : Notes::notStoredText(typed, Globals::IsGreek());
+        const QString giveBack = Notes::unchanged(box.text(), answer) || typed.isEmpty()
+            ? QString()
+            : Notes::notStoredText(typed, Globals::IsGreek());
         bool written = true;
         if (!onShownStays([&] { written = notes.writeCellNote(box, answer); }, giveBack))
             return;
@@ -113,9 +115,9 @@ void TfrmCleaning::mnNotesModifyFromNotesClick(QAction *)
     QString answer = row.note;
     if (!Prompts::get().inputQuery(Notes::dialogTitle(TextUtil::cutBytes(row.room, 16),
                                                       TextUtil::cutBytes(DateValue::shortDateText(row.day), 20), greek),
-                                   Notes::dialogPrompt(greek), answer))
+                                   Notes::boxPrompt(row.note, greek), answer))
         answer = row.note;
-    if (answer == row.note)
+    if (Notes::unchanged(row.note, answer))
         return;
     // The note of the entry's day, as typed, over the note the box showed: the
     // entry's row may have gone or been replaced by another desk while the

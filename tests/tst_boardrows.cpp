@@ -60,7 +60,7 @@ TEST_P(BoardRows, RowsAreDrawnKeptOrDeletedByTheirRoom)
     room("1", T, T + 3);
     room(longRoom, T, T + 3);
     room("9", 0, 0);                                // free
-    action("1", T + 1, ActionCode::Towels, "  ");   // a note of blanks counts
+    action("1", T + 1, ActionCode::Towels, "  ");   // a note of blanks is none: no mark
     action(longRoom, T + 2, ActionCode::RefusedTowels);
     action("9", T + 1, ActionCode::Cleaning);             // a free room's row stays, undrawn
     action("1", T + 10, ActionCode::Cleaning);            // after the board's last day: stays, undrawn
@@ -73,7 +73,7 @@ TEST_P(BoardRows, RowsAreDrawnKeptOrDeletedByTheirRoom)
     ASSERT_EQ(model.rowCount(), 3);
     ASSERT_EQ(model.colCount(), 5);
     EXPECT_EQ(model.cell(0, 1), QStringLiteral("1"));
-    EXPECT_EQ(model.cell(2, 1), QStringLiteral("*Π"));
+    EXPECT_EQ(model.cell(2, 1), QStringLiteral("Π"));
     EXPECT_EQ(model.cell(3, 1), QStringLiteral("*"));
     EXPECT_EQ(model.cell(0, 2), longRoom);
     EXPECT_EQ(model.cell(3, 2), QStringLiteral("#Π"));

@@ -11,7 +11,12 @@
 #include "RoomsStore.h"
 #include "StayChanged.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 
@@ -348,6 +353,202 @@ TEST_P(BoardStays, theCheckNamesTheFirstRoomThatNoLongerHoldsItsShownStay)
         }
         db().rollback();
         EXPECT_EQ(named, c.changed ? QString::fromUtf8(c.changed) : QString());
+    }
+}
+
+// The refusal reads the day by the board's own rule: a day of several rows
+// whose cell shows a plain label is refused as shown, also right after this
+// desk cleared the day's note, with no other desk about.
+TEST_P(BoardStays, aRefusalOfADayOfSeveralRowsRefusesWhatItsCellShows)
+{
+    struct Case {
+        const char *name;
+        std::vector<std::pair<int, const char *>> rows;   // today's rows of 12, in order
+        const char *before;                               // an item this desk runs first
+    };
+    const Case cases[] = {
+        {"cleaning, then a note-only row without a note", {{ActionCode::Cleaning, ""}, {ActionCode::NoteOnly, ""}}, nullptr},
+        {"cleaning, then a note-only row whose note this desk deleted", {{ActionCode::Cleaning, ""}, {ActionCode::NoteOnly, "x"}}, "popNoteDelete"},
+        {"towels, then cleaning", {{ActionCode::Towels, ""}, {ActionCode::Cleaning, ""}}, nullptr},
+        {"cleaning, then a note-only row of blanks", {{ActionCode::Cleaning, ""}, {ActionCode::NoteOnly, "   "}}, nullptr},
+    };
+    seed();
+    showBoard();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        seed();
+        db().execute("DELETE FROM cleaning WHERE room_number = '12' AND cleaning_date = :d", {{"d", today}});
+        for (const auto &[code, note] : c.rows)
+            addCleaning("12", today, code, QString::fromUtf8(note));
+        showBoard();
+        prompter.messages.clear();
+        selectCell("12", today);
+        if (c.before)
+            win->actionNamed(c.before)->trigger();
+        ASSERT_EQ(BoardCells::textOf(win, "12", today), QStringLiteral("Κ"));
+        selectCell("12", today);
+        win->actionNamed("mnDeny")->trigger();
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+        EXPECT_EQ(BoardCells::textOf(win, "12", today), QStringLiteral("#Κ"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cleaning WHERE room_number = '12' AND cleaning_date = %1 "
+                                        "AND cleaning_action = %2")
+                             .arg(today)
+                             .arg(ActionCode::RefusedCleaning))
+                      .toInt(),
+                  int(c.rows.size()));
+    }
+}
+
+// The group action checks the rooms it writes: a room of the group whose stay
+// ends on or before the day is neither written nor checked, whatever another
+// desk made of it meanwhile.
+TEST_P(BoardStays, aGroupActionIgnoresARoomOfItsGroupThatItDoesNotWrite)
+{
+    const struct {
+        const char *name;
+        std::function<void()> other;
+    } cases[] = {
+        {"14 now leaves today", [this] { shortenTo("14", today); }},
+        {"14 moved to 30", [this] { move("14", "30"); }},
+        {"14 renumbered 15", [this] { renumber("14", "15"); }},
+    };
+    seed();
+    showBoard();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        seed();
+        shortenTo("14", today + 1);
+        showBoard();
+        prompter.messages.clear();
+        c.other();
+        selectCell("12", today + 2);
+        win->actionNamed("popGroupSheets")->trigger();
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+        EXPECT_EQ(cleaningOf("12").value(1), cleaningRow(2, ActionCode::Sheets, "kept"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM cleaning WHERE room_number <> '12' AND cleaning_date = %1")
+                             .arg(today + 2))
+                      .toInt(),
+                  0);
+    }
+}
+
+// With no other desk, no board command ever says that another desk changed
+// something: each command on each shape of day that the tables can hold, and
+// right after each of this desk's commands on that day.
+TEST_P(BoardStays, noCommandOfOneDeskSaysAnotherDeskChangedAnything)
+{
+    using Rows = std::vector<std::pair<int, const char *>>;
+    const struct {
+        const char *name;
+        Rows rows;   // today's rows of 12 and 14, in order
+    } shapes[] = {
+        {"no row", {}},
+        {"one row", {{ActionCode::Cleaning, ""}}},
+        {"an action, then a note-only row with a note", {{ActionCode::Cleaning, ""}, {ActionCode::NoteOnly, "x"}}},
+        {"an action, then a note-only row without a note", {{ActionCode::Cleaning, ""}, {ActionCode::NoteOnly, ""}}},
+        {"a note-only row, then an action", {{ActionCode::NoteOnly, "x"}, {ActionCode::Cleaning, ""}}},
+        {"two actions", {{ActionCode::Towels, "a"}, {ActionCode::Cleaning, ""}}},
+        {"a note and a note of blanks", {{ActionCode::Towels, "A"}, {ActionCode::NoteOnly, "   "}}},
+    };
+    const auto notesPage = [this](bool on) { win->findChild<QTabWidget *>("PageControl1")->setCurrentIndex(on ? 1 : 0); };
+    const auto onNotesPage = [this, notesPage](const char *item, std::optional<QString> answer) {
+        return [this, notesPage, item, answer] {
+            notesPage(true);
+            prompter.inputAnswers = {answer};
+            win->actionNamed(item)->trigger();
+            notesPage(false);
+        };
+    };
+    const auto onCell = [this](const char *item, std::optional<QString> answer = std::nullopt) {
+        return [this, item, answer] {
+            if (!boardRooms().contains("12"))
+                return;
+            BoardCells::select(win, "12", today);
+            prompter.inputAnswers = {answer};
+            win->actionNamed(item)->trigger();
+        };
+    };
+    // The commands that read the day's rows first, so that they follow a
+    // command on the day as laid out; those that end or move the stay last.
+    const struct {
+        const char *name;
+        std::function<void()> run;
+    } commands[] = {
+        {"refusal", onCell("popCleaningDeny")},
+        {"note box, a note typed", onCell("popNotesInsert", QStringLiteral("typed"))},
+        {"note box, OK unchanged", onCell("mnNotesInsert", std::nullopt)},
+        {"note delete", onCell("popNoteDelete")},
+        {"notes page modify", onNotesPage("popNotesModify", QStringLiteral("listed"))},
+        {"notes page delete", onNotesPage("popNotesDelete", std::nullopt)},
+        {"cleaning", onCell("popClean")},
+        {"towels", onCell("popTowels")},
+        {"sheets", onCell("popSheets")},
+        {"towels/sheets", onCell("popChanges")},
+        {"delay arrival", onCell("mnDelayArrival")},
+        {"early departure", onCell("mnEarlyDeparture")},
+        {"day cancel", onCell("popCancel")},
+        {"group cleaning", onCell("popGroupClean")},
+        {"group towels", onCell("popGroupTowels")},
+        {"group sheets", onCell("popGroupSheets")},
+        {"group towels/sheets", onCell("popGroupChanges")},
+        {"group day cancel", onCell("popGroupCancel")},
+        {"cancel all from today", onCell("mnCancelFromTomorrow")},
+        {"cancel all", onCell("mnCancelAll")},
+        {"change booking",
+         [this, onCell] {
+             prompter.dialogHandlers = {[](QDialog &d) {
+                 child<QSpinBox>(d, "edDays")->setValue(7);
+                 child<QPushButton>(d, "btnOK")->click();
+                 return d.result();
+             }};
+             onCell("mnBookingChange")();
+         }},
+        {"change room",
+         [this, onCell] {
+             prompter.dialogHandlers = {[](QDialog &d) {
+                 choose(child<QComboBox>(d, "dblupRooms"), "30");
+                 child<QPushButton>(d, "btnOK")->click();
+                 return d.result();
+             }};
+             onCell("mnRoomChange")();
+         }},
+        {"cancellation",
+         [this, onCell] {
+             prompter.yesNoAnswers = {true};
+             onCell("mnCancelArrival")();
+         }},
+    };
+    seed();
+    showBoard();
+    const auto saysNothing = [this](const std::function<void()> &command) {
+        prompter.messages.clear();
+        prompter.errors.clear();
+        command();
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
+    };
+    // Each command first on the day as laid out, then every command in turn,
+    // each right after those before it.
+    for (const auto &shape : shapes) {
+        for (const auto &first : commands) {
+            // One transaction: the day is laid out a hundred times here.
+            db().transaction();
+            seed();
+            db().execute("DELETE FROM cleaning WHERE cleaning_date = :d", {{"d", today}});
+            for (const char *room : {"12", "14"})
+                for (const auto &[code, note] : shape.rows)
+                    addCleaning(room, today, code, QString::fromUtf8(note));
+            db().commit();
+            showBoard();
+            {
+                SCOPED_TRACE(std::string(shape.name) + ": " + first.name);
+                saysNothing(first.run);
+            }
+            for (const auto &then : commands) {
+                SCOPED_TRACE(std::string(shape.name) + ": " + first.name + ", ..., " + then.name);
+                saysNothing(then.run);
+            }
+        }
     }
 }
 

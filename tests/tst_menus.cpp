@@ -11,6 +11,7 @@
 #include "Varduna.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -207,6 +208,52 @@ TEST_F(Menus, KRunsNothingInEnglishAndTheGreekCleaningInGreek)
     EXPECT_EQ(runs, QStringList{"popClean"});
     press(grid, QKeySequence("C"));
     EXPECT_TRUE(runs.isEmpty());
+}
+
+namespace {
+QStringList qtWarnings;
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        qtWarnings << text;
+}
+}
+
+// The menu bar, once it has the focus (Alt, or a click on it), is where the
+// items' keys would reach Qt's own shortcuts: there the Greek Room heading and
+// its Cleaning both carry K, which Qt calls ambiguous and drops. Each key is
+// the program's alone: K runs the main menu's Cleaning once, and Qt says nothing.
+TEST_F(Menus, AKeyOnTheFocusedMenuBarRunsItsItemOnceAndQtFindsNoAmbiguity)
+{
+    for (const char *language : {"Greek", "English"}) {
+        SCOPED_TRACE(language);
+        start(QString::fromLatin1(language));
+        recordRuns();
+        win->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+        const bool greek = QLatin1String(language) == QLatin1String("Greek");
+        struct Case {
+            const char *key;
+            const char *runs;   // nullptr: nothing
+        };
+        const Case cases[] = {
+            {"K", greek ? "mnCleaning" : nullptr},
+            {"C", greek ? nullptr : "mnCleaning1"},
+            {"F7", greek ? "mnCancelAll" : "mnCancelAll1"},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.key);
+            win->menuBar()->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == win->menuBar(); }));
+            qtWarnings.clear();
+            const QtMessageHandler before = qInstallMessageHandler(recordWarning);
+            press(win->menuBar(), QKeySequence(QLatin1String(c.key)));
+            qInstallMessageHandler(before);
+            EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join('\n').toStdString();
+            EXPECT_EQ(runs, c.runs ? QStringList{QLatin1String(c.runs)} : QStringList());
+        }
+        program.reset();
+    }
 }
 
 TEST_F(Menus, MainMenuKeysWorkOnTheGridAndElsewhereInTheWindow)

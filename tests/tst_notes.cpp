@@ -5,10 +5,12 @@
 #include "DailyReport.h"
 #include "DateValue.h"
 #include "Globals.h"
+#include "Notes.h"
 #include "NotesListModel.h"
 #include "Varduna.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -672,6 +674,106 @@ TEST_P(NotesTest, ANoteThatFailsOnTheDaysSecondRowLeavesTheFirstAsItWas)
     EXPECT_TRUE(prompter.errors.first().contains("planned failure")) << prompter.errors.first().toStdString();
     EXPECT_EQ(dayNotes(), (QStringList{"a", "b"}));
     EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*Π"));
+}
+
+// A note is a text with a character that is not a blank, on both engines
+// alike (MySQL's comparison calls a note of blanks empty, SQLite's does not):
+// the notes page, the "*", the box and the write's check take the same notes,
+// and a note of blanks on the day no longer stops Modify or Delete.
+TEST_P(NotesTest, ANoteOfBlanksIsNoNoteOnEitherEngine)
+{
+    seed();
+    run();
+    struct Case {
+        const char *name;
+        const char *item;   // on the notes page
+        std::optional<QString> answer;
+        QStringList after;   // the day's notes afterwards
+    };
+    const Case cases[] = {
+        {"modify", "popNotesModify", QStringLiteral("B"), {"B", "B"}},
+        {"delete", "popNotesDelete", std::nullopt, {"", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startFromRows({{ActionCode::Towels, "A"}, {ActionCode::NoteOnly, "   "}}, false);
+        EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("*Π"));
+        pages()->setCurrentIndex(1);
+        ASSERT_EQ(win->dbgNotes()->model()->rowCount(), 1);
+        EXPECT_EQ(listCell(0, 3), QStringLiteral("A"));
+        win->dbgNotes()->selectRow(0);
+        prompter.messages.clear();
+        prompter.inputAnswers = {c.answer};
+        trigger(c.item);
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+        EXPECT_EQ(dayNotes(), c.after);
+    }
+    // Alone, a note of blanks marks no cell, is not listed and is not shown in the box.
+    startFromRows({{ActionCode::Cleaning, ""}, {ActionCode::NoteOnly, " \t "}}, false);
+    EXPECT_EQ(textOf(win, "101", D + 2), QStringLiteral("Κ"));
+    EXPECT_EQ(win->dbgNotes()->model()->rowCount(), 0);
+    prompter.inputs.clear();
+    prompter.inputAnswers.clear();
+    writeNote("101", D + 2, QStringLiteral("new"));
+    EXPECT_EQ(prompter.inputs.value(0).section('|', 2), QString());
+    EXPECT_EQ(dayNotes(), (QStringList{"new", "new"}));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+}
+
+// A note longer than the box's line holds (SQLite keeps any length; MySQL's
+// column holds 1000 characters): the box says what it shows, and an answer
+// equal to what it could show keeps the note whole, on the board and on the
+// notes page; a changed answer replaces it.
+TEST_P(NotesTest, ANoteLongerThanTheBoxIsKeptWholeByAnUnchangedAnswer)
+{
+    if (engine() == DbEngine::MySQL)
+        GTEST_SKIP() << "MySQL's note column holds 1000 characters";
+    EXPECT_EQ(QLineEdit().maxLength(), Notes::BoxLength);
+    seed();
+    run();
+    QString note;
+    for (int i = 0; note.size() < 40000; ++i)
+        note += QString::number(i) + QLatin1Char(' ');
+    const QString shown = note.left(Notes::BoxLength);
+    const QString said = QStringLiteral("Η σημείωση έχει %1 χαρακτήρες και το πλαίσιο δείχνει μόνο τους πρώτους 32767: "
+                                        "με OK χωρίς αλλαγή μένει ολόκληρη, με αλλαγή την αντικαθιστά το κείμενο του πλαισίου.\nΣημείωση")
+                             .arg(note.size());
+    for (bool notesPage : {false, true}) {
+        SCOPED_TRACE(notesPage ? "notes page" : "board");
+        db().execute(QStringLiteral("DELETE FROM cleaning"));
+        addRow(db(), "101", D + 2, ActionCode::Cleaning, note);
+        win->RefreshGrid();
+        if (notesPage)
+            pages()->setCurrentIndex(1);
+        const auto answer = [&](const QString &typed) {
+            if (notesPage)
+                win->dbgNotes()->selectRow(0);
+            else
+                select(win, "101", D + 2);
+            prompter.inputAnswers = {typed};
+            trigger(notesPage ? "popNotesModify" : "popNotesInsert");
+        };
+        // Compared by size and equality: a failure prints no 40,000 characters.
+        const auto stored = [&](const QString &expected) {
+            const QStringList notes = dayNotes();
+            EXPECT_EQ(notes.size(), 1);
+            EXPECT_EQ(notes.value(0).size(), expected.size());
+            EXPECT_TRUE(notes.value(0) == expected);
+        };
+        prompter.inputs.clear();
+        answer(shown);
+        EXPECT_EQ(prompter.inputs.value(0).section('|', 1, 1), said);
+        stored(note);
+        answer(shown + QStringLiteral("!"));
+        stored(shown + QStringLiteral("!"));
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+        pages()->setCurrentIndex(0);
+    }
+    EXPECT_EQ(Notes::boxPrompt(note, false),
+              QStringLiteral("The note has %1 characters and the box shows only the first 32767: OK without a change "
+                             "keeps it whole, a change replaces it with the box's text.\nNote")
+                  .arg(note.size()));
+    EXPECT_EQ(Notes::boxPrompt(shown, false), QStringLiteral("Note"));
 }
 
 INSTANTIATE_ENGINES(NotesTest);

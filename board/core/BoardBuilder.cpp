@@ -11,6 +11,7 @@
 #include "RowCursor.h"
 
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -52,18 +53,38 @@ QString BoardBuilder::baseLabel(int code)
     }
 }
 
-QString BoardBuilder::actionText(int code, const QString &current)
+namespace {
+
+// The label a row of code shows over the cell's text; none for a code
+// without one (a note alone, the codes of the history).
+std::optional<QString> labelOf(int code)
 {
     if (ActionCode::isRefusable(code))
-        return baseLabel(code);
+        return BoardBuilder::baseLabel(code);
     if (ActionCode::isRefused(code))
-        return QStringLiteral("#") + baseLabel(ActionCode::baseOf(code));
+        return QStringLiteral("#") + BoardBuilder::baseLabel(ActionCode::baseOf(code));
     switch (code) {
     case ActionCode::RoomChange: return Globals::RoomChangeLabel;
     case ActionCode::DelayedArrival: return Globals::DelayArrivalLabel;
     case ActionCode::EarlyDeparture: return Globals::EarlyDepartureLabel;
-    default: return current;
+    default: return std::nullopt;
     }
+}
+
+}
+
+QString BoardBuilder::actionText(int code, const QString &current)
+{
+    return labelOf(code).value_or(current);
+}
+
+int BoardBuilder::shownAction(const QVector<CleaningRow> &rows)
+{
+    int shown = -1;
+    for (const CleaningRow &row : rows)
+        if (labelOf(row.action))
+            shown = row.action;
+    return shown;
 }
 
 namespace {
@@ -185,7 +206,7 @@ BoardBuilder::Result BoardBuilder::build(BoardModel &model, const RoomTable &roo
         while (q.next()) {
             result.readCleaning = true;
             const int code = q.integer(3);
-            const bool hasNote = q.byteLength(4) > 0;
+            const bool hasNote = q.byteLength(4) > 0 && CleaningTable::isNote(q.utf8(4));
             if (code == ActionCode::NoteOnly && !hasNote)
                 continue;
             const QByteArray number = q.utf8(1);

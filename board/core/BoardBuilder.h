@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QVector>
 #include <functional>
 
 class BoardModel;
+struct CleaningRow;
 class Database;
 class RoomTable;
 
@@ -24,8 +26,14 @@ public:
 
     // "Δευ  05/01": the day's short name, two spaces, day/month.
     static QString dayHeader(double date);
-    // The cell text for an action code over the text the cell holds (markers stay).
+    // The cell text for an action code over the text the cell holds (markers
+    // stay): the board puts each row of a day, in the order written, over the
+    // cell's text so, and a row whose code has no label of its own (a note
+    // alone) leaves the text as it was.
     static QString actionText(int code, const QString &current);
+    // The code whose label a day of these rows (in the order written) shows,
+    // by actionText's rule; -1 when no row shows one. What a refusal checks.
+    static int shownAction(const QVector<CleaningRow> &rows);
     // The label of the refusable codes, Cleaning to TowelsSheets (for the
     // refusal "#" texts and the report); empty for any other code.
     static QString baseLabel(int code);

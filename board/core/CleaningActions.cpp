@@ -72,13 +72,12 @@ void CleaningActions::run(const Step &step, const RoomTable &rooms, int roomInde
     // others as they were too. The write transaction keeps each day as read
     // until the commit.
     inWriteTransaction(m_db, [&] {
-        StayChanged::check(m_db, step.group ? group(rooms, roomIndex) : QVector<TRoomData>{rooms.at(roomIndex)});
-        // A refusal refuses the action the cell showed: the day's last row, whose
-        // label the board shows, must still hold it.
+        StayChanged::check(m_db, step.group ? writtenGroup(rooms, roomIndex, day) : QVector<TRoomData>{rooms.at(roomIndex)});
+        // A refusal refuses the action the cell showed: the day's rows, read
+        // by the board's own rule, must still show it.
         if (step.shownCode >= 0) {
             const QString &room = rooms.at(roomIndex).RoomNumber;
-            const QVector<CleaningRow> rows = CleaningTable(m_db).dayRows(room, day, true);
-            if (rows.isEmpty() || rows.last().action != step.shownCode)
+            if (BoardBuilder::shownAction(CleaningTable(m_db).dayRows(room, day, true)) != step.shownCode)
                 throw StayChanged(room, day);
         }
         if (step.group)
@@ -101,21 +100,20 @@ void CleaningActions::setDay(const QString &room, double day, int code)
         table.insert(room, day, code, QString());
 }
 
-QVector<TRoomData> CleaningActions::group(const RoomTable &rooms, int roomIndex)
+QVector<TRoomData> CleaningActions::writtenGroup(const RoomTable &rooms, int roomIndex, double day)
 {
     const double arrival = rooms.at(roomIndex).Arrival;
-    QVector<TRoomData> group;
+    QVector<TRoomData> written;
     for (const TRoomData &r : rooms.entries())
-        if (r.Arrival == arrival)
-            group.push_back(r);
-    return group;
+        if (r.Arrival == arrival && r.Departure > day)
+            written.push_back(r);
+    return written;
 }
 
 void CleaningActions::setGroupDay(const RoomTable &rooms, int roomIndex, double day, int code)
 {
-    for (const TRoomData &r : group(rooms, roomIndex))
-        if (r.Departure > day)
-            setDay(r.RoomNumber, day, code);
+    for (const TRoomData &r : writtenGroup(rooms, roomIndex, day))
+        setDay(r.RoomNumber, day, code);
 }
 
 void CleaningActions::cancelAll(int tag, const TRoomData &stay, double today)

@@ -56,19 +56,19 @@ public:
     static int refusalCode(const QString &cellText);
 
     // Carries out a step for rooms.at(roomIndex) on day, in one write
-    // transaction, while the rooms it acts on (the room, or its group) still
+    // transaction, while the rooms it writes (the room, or writtenGroup) still
     // hold the stays of rooms; else throws StayChanged with nothing written.
     void run(const Step &step, const RoomTable &rooms, int roomIndex, double day);
     // One room and day, inside run's transaction: the code of the day's rows
     // changes and their notes stay; a day without row gets one without note;
     // ActionCode::CancelDay deletes the day's rows.
     void setDay(const QString &room, double day, int code);
-    // The group of rooms.at(roomIndex) as rooms holds it: every room of the
-    // same arrival, those leaving on or before a day included, as their stays
-    // decide which of them an action of the day reaches.
-    static QVector<TRoomData> group(const RoomTable &rooms, int roomIndex);
-    // Every room that arrived with rooms.at(roomIndex) and leaves after day, as
-    // setDay does for one (notes stay); ActionCode::CancelDay deletes their rows of the day.
+    // The rooms of the group of rooms.at(roomIndex), as rooms holds it, that an
+    // action of day writes: every room of the same arrival that leaves after
+    // day. Only their stays are checked; the others are left as they are.
+    static QVector<TRoomData> writtenGroup(const RoomTable &rooms, int roomIndex, double day);
+    // Every room of writtenGroup, as setDay does for one (notes stay);
+    // ActionCode::CancelDay deletes their rows of the day.
     void setGroupDay(const RoomTable &rooms, int roomIndex, double day, int code);
 
     // Deletes the rows that a CancelAllTag names of the room of stay, while

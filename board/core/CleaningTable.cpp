@@ -3,6 +3,8 @@
 #include "Database.h"
 #include "Globals.h"
 
+#include <algorithm>
+
 const char *const CleaningTable::SelectAll = "SELECT action_id, room_number, cleaning_date, cleaning_action, cleaning_note FROM cleaning";
 
 namespace {
@@ -25,6 +27,23 @@ QVector<CleaningRow> readRows(QSqlQuery &q)
     return rows;
 }
 
+}
+
+bool CleaningTable::isNote(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0x20)
+            return true;
+    return false;
+}
+
+bool CleaningTable::isNote(const QByteArray &utf8)
+{
+    // Every byte of a character above U+007F is above 0x20 too.
+    for (const char c : utf8)
+        if (static_cast<unsigned char>(c) > 0x20)
+            return true;
+    return false;
 }
 
 QVector<CleaningRow> CleaningTable::dayRows(const QString &room, double day, bool lock)
@@ -90,8 +109,12 @@ void CleaningTable::removeRoomFrom(const QString &room, double day)
 
 QVector<CleaningRow> CleaningTable::notes()
 {
-    QSqlQuery q = m_db.exec(Columns + QStringLiteral("WHERE cleaning_note <> '' ORDER BY cleaning_date, ") + Globals::RoomOrder);
-    return readRows(q);
+    // The length, not a comparison with '': MySQL's ignores trailing blanks.
+    QSqlQuery q = m_db.exec(Columns + QStringLiteral("WHERE LENGTH( cleaning_note ) > 0 ORDER BY cleaning_date, ")
+                            + Globals::RoomOrder);
+    QVector<CleaningRow> rows = readRows(q);
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const CleaningRow &r) { return !isNote(r.note); }), rows.end());
+    return rows;
 }
 
 void CleaningTable::insertAction(const QString &room, double day, int action)

@@ -21,6 +21,15 @@ class CleaningTable {
 public:
     explicit CleaningTable(Database &db) : m_db(db) {}
 
+    // What counts as a note, one rule for the board's "*", the note box, the
+    // notes page and the checks of the writes, the same on both engines: a
+    // text that holds a character above U+0020 (not a blank, not a control),
+    // as the note box keeps an answer. A note of blanks is none: MySQL's
+    // comparison calls it empty and SQLite's does not, so no statement decides.
+    static bool isNote(const QString &text);
+    // The same rule on the text's UTF-8 bytes (the board reads them so).
+    static bool isNote(const QByteArray &utf8);
+
     // Every row, in the columns of CleaningRow; the board reads it through its own cursor.
     static const char *const SelectAll;
 
@@ -45,7 +54,7 @@ public:
     void removeRoom(const QString &room);
     // The rows of a room from a day on (that day included).
     void removeRoomFrom(const QString &room, double day);
-    // Every row with a note, by day and then by natural room order (9 before 10).
+    // Every row with a note (isNote), by day and then by natural room order (9 before 10).
     QVector<CleaningRow> notes();
     // Every row in the columns and the order of the export file "Tersolins.txt".
     QSqlQuery exportRows();

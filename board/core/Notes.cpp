@@ -19,6 +19,22 @@ QString Notes::dialogPrompt(bool greek)
     return greek ? QStringLiteral("Σημείωση") : QStringLiteral("Note");
 }
 
+QString Notes::boxPrompt(const QString &text, bool greek)
+{
+    if (text.size() <= BoxLength)
+        return dialogPrompt(greek);
+    const QString longer = greek ? QStringLiteral("Η σημείωση έχει %1 χαρακτήρες και το πλαίσιο δείχνει μόνο τους πρώτους %2: "
+                                                  "με OK χωρίς αλλαγή μένει ολόκληρη, με αλλαγή την αντικαθιστά το κείμενο του πλαισίου.")
+                                 : QStringLiteral("The note has %1 characters and the box shows only the first %2: "
+                                                  "OK without a change keeps it whole, a change replaces it with the box's text.");
+    return longer.arg(text.size()).arg(BoxLength) + QLatin1Char('\n') + dialogPrompt(greek);
+}
+
+bool Notes::unchanged(const QString &text, const QString &answer)
+{
+    return answer == text || (text.size() > BoxLength && answer == text.left(BoxLength));
+}
+
 bool Notes::dayTakesNote(const TRoomData &room, double day)
 {
     return room.Arrival <= day && day <= room.Departure;
@@ -33,7 +49,7 @@ QStringList Notes::shownNotes(const QStringList &dayNotes)
 {
     QStringList shown;
     for (const QString &note : dayNotes)
-        if (!note.isEmpty() && !shown.contains(note))
+        if (CleaningTable::isNote(note) && !shown.contains(note))
             shown << note;
     return shown;
 }
@@ -61,7 +77,7 @@ NoteBox Notes::listBox(const CleaningRow &entry, const QVector<CleaningRow> &lis
 
 bool Notes::writeCellNote(const NoteBox &box, const QString &answer)
 {
-    return writeDayNote(box, answer == box.text() ? answer : TextUtil::trimBlanksAndControls(answer));
+    return writeDayNote(box, unchanged(box.text(), answer) ? answer : TextUtil::trimBlanksAndControls(answer));
 }
 
 bool Notes::writeDayNote(const NoteBox &box, const QString &answer)
@@ -73,22 +89,22 @@ bool Notes::writeDayNote(const NoteBox &box, const QString &answer)
             StayChanged::check(m_db, {*box.stay});
         CleaningTable table(m_db);
         const QVector<CleaningRow> now = table.dayRows(box.room, box.day, true);
-        if (answer == box.text()) {
+        if (unchanged(box.text(), answer)) {
             // Nothing to write but the note-only row of a day that had none:
             // what another desk made of the day meanwhile stays.
             if (box.read.isEmpty() && now.isEmpty())
-                table.insert(box.room, box.day, ActionCode::NoteOnly, answer);
+                table.insert(box.room, box.day, ActionCode::NoteOnly, box.text());
             written = true;
             return;
         }
         // A row without a note, or with a note the box's desk had read, loses
         // nothing of another desk's when the box's notes are replaced.
         for (const CleaningRow &row : now)
-            if (!row.note.isEmpty() && !box.read.contains(row.note))
+            if (CleaningTable::isNote(row.note) && !box.read.contains(row.note))
                 return;
-        // An empty answer here removes a note that the box showed.
+        // An answer that is no note here removes a note that the box showed.
         if (now.isEmpty()) {
-            if (!answer.isEmpty()) {
+            if (CleaningTable::isNote(answer)) {
                 // The notes page holds no stay: its entry's day may have gone
                 // with a stay another desk ended, moved or renumbered meanwhile.
                 // A note goes only on a day that the room's stay still takes,
@@ -102,7 +118,7 @@ bool Notes::writeDayNote(const NoteBox &box, const QString &answer)
             }
         } else {
             for (const CleaningRow &row : now)
-                if ((row.note.isEmpty() || box.shown.contains(row.note)) && row.note != answer)
+                if ((!CleaningTable::isNote(row.note) || box.shown.contains(row.note)) && row.note != answer)
                     table.setNote(row.actionId, answer);
         }
         written = true;

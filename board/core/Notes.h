@@ -29,7 +29,7 @@ struct NoteBox {
 // Notes on the board's days: a note lives in the cleaning_note of the day's row;
 // a day with a note and no action has a row with code ActionCode::NoteOnly.
 // A day may hold several rows; its note, as the board's "*" marks it, is made
-// of the rows' notes that are not empty.
+// of the rows' notes (CleaningTable::isNote).
 class Notes {
 public:
     explicit Notes(Database &db) : m_db(db) {}
@@ -37,10 +37,19 @@ public:
     // Title and prompt of the note dialog; the board's dialog is Greek in every language.
     static QString dialogTitle(const QString &room, const QString &dateText, bool greek);
     static QString dialogPrompt(bool greek);
+    // The most characters that the note box's line holds (a line edit's most):
+    // it shows a longer note cut to them.
+    static constexpr int BoxLength = 32767;
+    // The box's prompt over a text: dialogPrompt, and for a text longer than
+    // the box holds, a line saying what the box shows of it and what OK does.
+    static QString boxPrompt(const QString &text, bool greek);
+    // Whether the answer of a box over text leaves the text as it was: equal to
+    // it, or to what the box could show of a longer text (the whole note stays).
+    static bool unchanged(const QString &text, const QString &answer);
     // Notes may be written from the arrival day to the departure day, both included.
     static bool dayTakesNote(const TRoomData &room, double day);
 
-    // The notes of a day's rows that are not empty, each once, in the order
+    // The notes of a day's rows (CleaningTable::isNote), each once, in the order
     // the rows were written: the day's note as the board's "*" marks it.
     static QStringList shownNotes(const QStringList &dayNotes);
     // Several notes as one text, separated by " / "; one note stays as it is.
@@ -52,13 +61,13 @@ public:
     // the notes that the list showed of the entry's day as read.
     static NoteBox listBox(const CleaningRow &entry, const QVector<CleaningRow> &listed);
 
-    // Stores the answer of the board's note box: when it differs from the
-    // box's text, with blanks trimmed at both ends, as writeDayNote does.
+    // Stores the answer of the board's note box: when it changes the box's
+    // text (unchanged), with blanks trimmed at both ends, as writeDayNote does.
     bool writeCellNote(const NoteBox &box, const QString &answer);
     // Writes the answer of a note box on the rows that the room's day holds
     // when the write runs; their actions stay. The day is read again in the
     // write's transaction, as another desk may have changed it meanwhile.
-    // - An answer equal to the box's text (also Cancel) changes nothing that
+    // - An answer that leaves the box's text unchanged (also Cancel) changes nothing that
     //   another desk changed: the day stays as it is, except that a day which
     //   had no row and still has none gets a note-only row with that text.
     // - A changed answer replaces the notes that the box showed, and goes on

@@ -59,7 +59,7 @@ void DailyReport::build(Data &out, double day, int dayIndex, const BoardModel &b
     out.clear();
 
     for (const CleaningRow &r : CleaningTable(db).rowsOfDay(day))
-        if (!r.note.isEmpty())
+        if (CleaningTable::isNote(r.note))
             out.FReportNotes << roomText(r.room) + QStringLiteral(" : ") + r.note;
 
     for (const QString &room : Departures::roomsOn(db, day))
