@@ -75,7 +75,7 @@ struct Immutable {
 // Short times for the marker's rules while the object lives: a marker in use
 // is waited for a moment, a held one refreshed often.
 struct ShortLockTimes {
-    ShortLockTimes() { ExchangeLock::setTimes(std::chrono::milliseconds(400), std::chrono::milliseconds(50), std::chrono::seconds(60)); }
+    ShortLockTimes() { ExchangeLock::setTimes(std::chrono::milliseconds(400), std::chrono::milliseconds(50)); }
     ~ShortLockTimes() { ExchangeLock::resetTimes(); }
 };
 
@@ -623,10 +623,9 @@ TEST_P(Exchange, AFileThatCannotBeReplacedKeepsAllOldFiles)
 
 // Another desk's export under way in the folder (a process that holds the
 // folder's marker): an export and an import of this desk wait a moment, then
-// say that the folder is in use and change nothing. Once that export is killed,
-// the import refuses the files it may have left mixed, also after the start-up
-// clean-up, until an export of this desk runs to its end.
-TEST_P(Exchange, AnExportUnderWayKeepsOtherDesksOutAndAKilledOneIsExportedAgain)
+// say that the folder is in use, naming the marker, and change nothing. Once
+// that export is killed before it replaced a file, its marker blocks nothing.
+TEST_P(Exchange, AnExportUnderWayKeepsOtherDesksOutAndAKilledOneThatReplacedNothingIsNoBlock)
 {
     const ShortLockTimes times;
     seed();
@@ -647,7 +646,7 @@ TEST_P(Exchange, AnExportUnderWayKeepsOtherDesksOutAndAKilledOneIsExportedAgain)
 
     const QString folder = QDir::currentPath();
     const QString inUse = QStringLiteral("Ο φάκελος %1 χρησιμοποιείται από εξαγωγή ή εισαγωγή άλλης θέσης εργασίας "
-                                         "(υπολογιστής %2). Δοκιμάστε ξανά σε λίγο.")
+                                         "(υπολογιστής %2, αρχείο σήμανσης .tersolins-exchange-lock). Δοκιμάστε ξανά σε λίγο.")
                               .arg(folder, QSysInfo::machineHostName());
     prompter.messages.clear();
     exportFiles();
@@ -660,34 +659,19 @@ TEST_P(Exchange, AnExportUnderWayKeepsOtherDesksOutAndAKilledOneIsExportedAgain)
 
     desk.kill();
     desk.waitForFinished();
-    const QString unfinished = QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν "
-                                              "τελείωσε και μπορεί να μην είναι της ίδιας εξαγωγής. Κάντε ξανά εξαγωγή. )")
-                                   .arg(folder);
-    for (const char *when : {"after the kill", "after the next start's clean-up"}) {
-        SCOPED_TRACE(when);
-        if (QByteArray(when).contains("clean-up"))
-            cleanUpAsLater();
-        prompter.messages.clear();
-        importFiles();
-        EXPECT_EQ(prompter.messages, QStringList{unfinished});
-        EXPECT_EQ(dumpAll(), before);
-    }
+    // It replaced no file: its marker is no sign of mixed files. The import,
+    // also after the next start's clean-up, takes the files as they are and
+    // gives the marker up.
+    cleanUpAsLater();
     prompter.errors.clear();
     prompter.messages.clear();
-    Globals::Language = QStringLiteral("English");
-    importFiles(true, "mnImportFile1");
-    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File was NOT imported! ( The files in the folder %1 are from an "
-                                                            "export that did not end and may not be of one export. Export again. )")
-                                                 .arg(folder)});
-
-    // The next export that ends clears the sign; its files import.
-    prompter.messages.clear();
+    importFiles();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εισαγωγή!")});
+    EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
     exportFiles();
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
-    EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
-    importFiles(true, "mnImportFile1");
-    EXPECT_EQ(prompter.messages, (QStringList{"File exported", "File imported!"}));
-    EXPECT_EQ(scalar("SELECT room_pax FROM rooms WHERE room_number = '101'").toInt(), 9);
+    EXPECT_EQ(files(), exported);
+    cleanUpAsLater();
     EXPECT_EQ(exportTemporaries(), QStringList());
 }
 
@@ -916,10 +900,10 @@ TEST(ExchangeFormat, LinesAndFieldsAreReadAsWritten)
 // whole; one that runs to its end replaces all four.
 class ExportKilled : public TempDirTest {
 protected:
-    // Puts the old files in place and starts the export helper on them.
-    void startExport(QProcess &helper, const QStringList &args)
+    // Puts the old files in place (unless they are there) and starts the export helper on them.
+    void startExport(QProcess &helper, const QStringList &args, bool putOld = true)
     {
-        for (auto it = old.cbegin(); it != old.cend(); ++it)
+        for (auto it = old.cbegin(); it != old.cend() && putOld; ++it)
             writeFile(it.key(), it.value());
         helper.setWorkingDirectory(QDir::currentPath());
         helper.start(QStringLiteral(EXPORT_HELPER), args);
@@ -931,13 +915,17 @@ protected:
         openSqlite(db);
         db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
     }
-    // The import refuses the files of an export that did not end, in the language set.
-    static void expectRefusedAsUnfinished(Database &conn)
+    // The import refuses the files that an export which did not end left mixed, in the language set.
+    static void expectRefusedAsMixed(Database &conn)
     {
-        const QString said = Globals::IsGreek() ? QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και μπορεί να μην "
-                                                                 "είναι της ίδιας εξαγωγής. Κάντε ξανά εξαγωγή.")
-                                                : QStringLiteral("The files in the folder %1 are from an export that did not end and may not "
-                                                                 "be of one export. Export again.");
+        const QString said = Globals::IsGreek() ? QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και δεν είναι της "
+                                                                 "ίδιας εξαγωγής: κάποια τα αντικατέστησε και άλλα όχι (αρχείο σήμανσης "
+                                                                 ".tersolins-exchange-lock). Κάντε ξανά εξαγωγή ή βάλτε στον φάκελο και τα "
+                                                                 "τέσσερα αρχεία μιας εξαγωγής.")
+                                                : QStringLiteral("The files in the folder %1 are from an export that did not end and are not of "
+                                                                 "one export: it replaced some of them and not the others (marker file "
+                                                                 ".tersolins-exchange-lock). Export again, or put all four files of one export "
+                                                                 "into the folder.");
         try {
             TableExchange::importFiles(conn);
             ADD_FAILURE() << "imported";
@@ -1088,7 +1076,7 @@ TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
     Globals::Language = QStringLiteral("English");
     Database conn(QStringLiteral("export-rename-desk"));
     conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
-    expectRefusedAsUnfinished(conn);
+    expectRefusedAsMixed(conn);
     TableExchange::exportFiles(conn);
     cleanUpAsLater();
     EXPECT_EQ(filesIn(QDir::currentPath()), (QStringList{"Archive.txt", "Departures.txt", "Rooms.txt", "Rooms.txt.old", "Tersolins.txt", "tersolins.db"}));
@@ -1130,7 +1118,7 @@ TEST_F(ExportKilled, AnExportKilledWhileReplacingIsRefusedUntilTheNextExport)
     Database conn(QStringLiteral("export-hold-desk"));
     conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
     conn.execute("UPDATE rooms SET room_pax = 5");
-    expectRefusedAsUnfinished(conn);
+    expectRefusedAsMixed(conn);
     TableExchange::exportFiles(conn);
     EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
     EXPECT_TRUE(readFile("Rooms.txt").startsWith("101,5,2,"));
@@ -1142,21 +1130,32 @@ TEST_F(ExportKilled, AnExportKilledWhileReplacingIsRefusedUntilTheNextExport)
     EXPECT_EQ(q.value(0).toInt(), 5);
 }
 
-// An export that takes the folder over from an export that did not end puts
-// its own marker in that one's place in one step: killed at any point, it
-// leaves the sign that the files are mixed, and the import refuses them.
+// An export that takes the folder over from an export that left its files
+// mixed puts its own marker, which carries that one's records, in that one's
+// place in one step: killed at any point, it leaves the sign that the files
+// are mixed, and the import refuses them.
 TEST_F(ExportKilled, AnExportKilledRightAfterTakingAnUnfinishedMarkerLeavesTheSign)
 {
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
     Globals::Language = QStringLiteral("English");
     seedOneRoom(QStringLiteral("export-takeover"));
+    // An export put Rooms.txt in place and reached none of the others.
+    for (auto it = old.cbegin(); it != old.cend(); ++it)
+        writeFile(it.key(), it.value());
     ExchangeLock::Marker left = ExchangeLock::Marker::own(ExchangeLock::Kind::Export);
     left.unfinished = true;
+    for (const char *name : FileNames) {
+        ExchangeLock::Placed placed{QStringLiteral("killed"), QLatin1String(name), FileIdentity()};
+        if (placed.name == QLatin1String("Rooms.txt")) {
+            ASSERT_TRUE(FileIdentity::of(placed.name, placed.file));
+        }
+        left.placed << placed;
+    }
     writeFile(ExchangeLock::FileName, left.toText());
     QProcess helper;
     // The second link the export makes, after its marker's first try, which
     // found the one left: the second name of the old Rooms.txt.
-    startExport(helper, {"tersolins.db", "99", "holdlink=2"});
+    startExport(helper, {"tersolins.db", "99", "holdlink=2"}, false);
     ASSERT_TRUE(helper.waitForStarted());
     const qint64 pid = helper.processId();
     ASSERT_EQ(firstLineOf(helper), QByteArray("holding link 2\n"));
@@ -1168,7 +1167,7 @@ TEST_F(ExportKilled, AnExportKilledRightAfterTakingAnUnfinishedMarkerLeavesTheSi
 
     Database conn(QStringLiteral("export-takeover-desk"));
     conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
-    expectRefusedAsUnfinished(conn);
+    expectRefusedAsMixed(conn);
     TableExchange::exportFiles(conn);
     EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
     EXPECT_NO_THROW(TableExchange::importFiles(conn));
@@ -1199,12 +1198,16 @@ TEST_F(ExportKilled, AnOldFileLeftUnderItsTemporaryNameStaysUntilTheUserTakesIt)
 
     Database conn(QStringLiteral("export-kept-desk"));
     conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
+    expectRefusedAsMixed(conn);
+    // The files of an export that ended are whole and import; the marker
+    // stays for the kept file.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         TableExchange::exportFiles(conn);
         cleanUpAsLater();
         EXPECT_EQ(readFile(kept[0]), old.value("Rooms.txt"));
-        expectRefusedAsUnfinished(conn);
+        EXPECT_NO_THROW(TableExchange::importFiles(conn));
+        EXPECT_TRUE(QFile::exists(ExchangeLock::FileName));
     }
     ExchangeLock::Marker marker;
     ASSERT_TRUE(ExchangeLock::Marker::parse(readFile(ExchangeLock::FileName), marker));
@@ -1339,6 +1342,14 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
         m.boot = QStringLiteral("another-boot");
         m.pid = 4321;
     };
+    // The writer's own time in the marker, which no desk's judgement reads.
+    const auto writtenAt = [](QByteArray text, qint64 time) {
+        const int at = text.indexOf("refreshed ");
+        text.replace(at, text.indexOf('\n', at) - at, "refreshed " + QByteArray::number(time));
+        return text;
+    };
+    // A marker of the earlier version, which records no files.
+    const auto earlier = [](QByteArray text) { return text.replace("format 2\n", ""); };
     const struct {
         const char *why;
         QByteArray text;
@@ -1347,19 +1358,20 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
         Outcome forImport;
     } cases[] = {
         {"a running process of this machine", marker([](Marker &) {}), false, Outcome::InUse, Outcome::InUse},
-        {"a process of this machine that is gone", marker([&](Marker &m) { m.pid = deadPid; }), false, Outcome::Held, Outcome::Unfinished},
-        {"a process number that a later process took", marker([](Marker &m) { m.started += 1; }), false, Outcome::Held, Outcome::Unfinished},
+        {"a process of this machine that is gone", marker([&](Marker &m) { m.pid = deadPid; }), false, Outcome::Held, Outcome::Held},
+        {"a process number that a later process took", marker([](Marker &m) { m.started += 1; }), false, Outcome::Held, Outcome::Held},
         // Another boot of this machine's id and host name: this machine before
         // it started again, or a desk cloned from its system image.
-        {"another boot of this machine, not refreshed for two minutes", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); m.refreshed = now - 120000; }), false, Outcome::Held, Outcome::Unfinished},
-        {"another boot of this machine, refreshed a moment ago", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); m.refreshed = now; }), false, Outcome::InUse, Outcome::InUse},
-        {"another boot of this machine whose clock is behind, refreshed while waited", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); m.refreshed = now - 120000; }), true, Outcome::InUse, Outcome::InUse},
-        {"an export left unfinished by a process that runs", marker([](Marker &m) { m.unfinished = true; }), false, Outcome::Held, Outcome::Unfinished},
+        {"another boot of this machine, not refreshed while watched", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); }), false, Outcome::Held, Outcome::Held},
+        {"another boot of this machine, refreshed while watched", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); }), true, Outcome::InUse, Outcome::InUse},
+        {"an export left unfinished by a process that runs", marker([](Marker &m) { m.unfinished = true; }), false, Outcome::Held, Outcome::Held},
         {"an import of a process that is gone", marker([&](Marker &m) { m.kind = Kind::Import; m.pid = deadPid; }), false, Outcome::Held, Outcome::Held},
-        {"another machine, refreshed a moment ago", marker([&](Marker &m) { elsewhere(m); m.refreshed = now; }), false, Outcome::InUse, Outcome::InUse},
-        {"another machine, not refreshed for two minutes", marker([&](Marker &m) { elsewhere(m); m.refreshed = now - 120000; }), false, Outcome::Held, Outcome::Unfinished},
-        {"another machine whose clock is behind, refreshed while waited", marker([&](Marker &m) { elsewhere(m); m.refreshed = now - 120000; }), true, Outcome::InUse, Outcome::InUse},
-        {"a text cut short, written two minutes ago", "tersolins exch", false, Outcome::Held, Outcome::Unfinished},
+        {"another machine whose clock is an hour ahead, not refreshed while watched", writtenAt(marker(elsewhere), now + 3600000), false, Outcome::Held, Outcome::Held},
+        {"another machine whose clock is behind, refreshed while watched", writtenAt(marker(elsewhere), now - 120000), true, Outcome::InUse, Outcome::InUse},
+        {"another machine whose clock is ahead, refreshed while watched", writtenAt(marker(elsewhere), now + 3600000), true, Outcome::InUse, Outcome::InUse},
+        {"a text cut short", "tersolins exch", false, Outcome::Held, Outcome::Held},
+        {"an earlier version's export that is gone", earlier(marker([&](Marker &m) { m.pid = deadPid; })), false, Outcome::Held, Outcome::Mixed},
+        {"an earlier version's import that is gone", earlier(marker([&](Marker &m) { m.kind = Kind::Import; m.pid = deadPid; })), false, Outcome::Held, Outcome::Held},
     };
     for (const auto &c : cases) {
         for (const Kind kind : {Kind::Export, Kind::Import}) {
@@ -1384,6 +1396,7 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
                     }
                 });
             const QStringList before = filesIn(QDir::currentPath());
+            bool expectedHeld = false;
             {
                 ExchangeLock lock(QDir::currentPath(), kind);
                 const Outcome outcome = lock.acquire();
@@ -1392,6 +1405,7 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
                     other.join();
                 const Outcome expected = kind == Kind::Export ? c.forExport : c.forImport;
                 EXPECT_EQ(int(outcome), int(expected));
+                expectedHeld = expected == Outcome::Held;
                 if (outcome == Outcome::Held) {
                     EXPECT_TRUE(lock.stillHeld());
                 } else {
@@ -1402,15 +1416,17 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
                     EXPECT_EQ(lock.otherHost(), QStringLiteral("desk2"));
                 }
             }
-            // An export that took the folder over from an export that did not
-            // end and did not end itself leaves the marker as it found it.
+            // An export that took the folder over from an earlier version's
+            // export that did not end, and did not end itself, leaves the
+            // sign; any other desk that held the folder gives it up.
             Marker left;
-            const bool tookUnfinished = kind == Kind::Export && c.forExport == Outcome::Held && !c.text.contains("kind import");
-            if (tookUnfinished) {
+            const bool keepsTheSign = kind == Kind::Export && c.forImport == Outcome::Mixed;
+            if (keepsTheSign) {
                 ASSERT_TRUE(Marker::parse(readFile(ExchangeLock::FileName), left));
                 EXPECT_TRUE(left.unfinished);
+                EXPECT_TRUE(left.unknownFiles);
                 EXPECT_EQ(left.pid, QCoreApplication::applicationPid());
-            } else if (kind == Kind::Import && c.forImport == Outcome::Held) {
+            } else if (expectedHeld) {
                 EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
             }
             QFile::remove(ExchangeLock::FileName);
@@ -1423,7 +1439,6 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
     {
         ExchangeLock lock(QDir::currentPath(), Kind::Export);
         ASSERT_EQ(int(lock.acquire()), int(Outcome::Held));
-        lock.finished();
     }
     EXPECT_EQ(filesIn(QDir::currentPath()), QStringList());
 }
