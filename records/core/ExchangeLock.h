@@ -140,16 +140,16 @@ public:
     // desk saw of it: whether it changed while this desk watched it, and
     // whether it was watched for the whole wait.
     enum class Verdict {
-        Live,    // its desk is at work
-        Gone,    // its desk is gone
-        Watch    // not known yet: watch it longer
+        Live,   // its desk is at work
+        Gone,   // its desk is gone
+        Watch   // not known yet: watch it longer
     };
     static Verdict judge(const QByteArray &text, bool changedWhileWatched, bool watchedForTheWait);
     // The files of the folder as the marker's records find them.
     enum class Files {
-        Whole,     // none that an export put in place, or all four of one export
-        Mixed,     // some of an export's files in place beside files it did not reach
-        Unknown    // an earlier version's export did not end: its files are not recorded
+        Whole,    // none that an export put in place, or all four of one export
+        Mixed,    // some of an export's files in place beside files it did not reach
+        Unknown   // an earlier version's export did not end: its files are not recorded
     };
     static Files judgeFiles(const Marker &marker, const QString &folder);
 

@@ -81,8 +81,8 @@ public:
     static void replaceTables(Database &db, const Contents &contents, Progress &progress = Progress::none());
     // Reads and checks the four files of the current directory, then replaces
     // the tables with them. A file that is not a regular file is refused; the
-    // files are read while no other desk exports into the folder, and those
-    // of an export that did not end are refused. The progress begins once the files' bytes are in
+    // files are read while no other desk exports into the folder, and a set
+    // that an export which did not end left mixed is refused. The progress begins once the files' bytes are in
     // and counts every line twice: when it is read and when it is written.
     static void importFiles(Database &db, Progress &progress = Progress::none());
 
