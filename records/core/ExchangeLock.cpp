@@ -78,8 +78,9 @@ bool openMarker(QFile &file, bool create, int &error)
         return false;
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = S_ISREG(st.st_mode) ? errno : EINVAL;
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        error = stated ? EINVAL : errno;
         ::close(fd);
         return false;
     }
@@ -312,8 +313,13 @@ ExchangeLock::Found ExchangeLock::look(QByteArray &text) const
     // following a link: a pipe of the name would wait for a writer for good.
     const QByteArray path = QFile::encodeName(m_path);
     struct stat st;
-    if (::lstat(path.constData(), &st) != 0)
-        return errno == ENOENT ? Found::Missing : (m_error = systemReason(errno), Found::Failed);
+    if (::lstat(path.constData(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return Found::Missing;
+        m_error = systemReason(error);
+        return Found::Failed;
+    }
     if (!S_ISREG(st.st_mode))
         return Found::NotAFile;
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
