@@ -7,7 +7,8 @@
 //   hold=N     the rename waits for good, after announcing "holding N";
 //   holdlink=N the link waits for good, after announcing "holding link N";
 //   nolinks    no file gets a second name (link), as on a FAT drive.
-//   export_helper DATABASE STEP [FAULT...]
+// With "import" it imports the four files into the database instead.
+//   export_helper DATABASE STEP [FAULT...] [import]
 #include "Database.h"
 #include "TableExchange.h"
 
@@ -30,6 +31,7 @@ int renames = 0;
 int heldLink = 0;
 int links = 0;
 bool noLinks = false;
+bool importing = false;
 
 int sync(long call, int fd)
 {
@@ -108,7 +110,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const auto usage = [] {
-        std::fprintf(stderr, "usage: export_helper DATABASE STEP [sync=N] [rename=N...] [hold=N] [holdlink=N] [nolinks]\n");
+        std::fprintf(stderr, "usage: export_helper DATABASE STEP [sync=N] [rename=N...] [hold=N] [holdlink=N] [nolinks] [import]\n");
         return 2;
     };
     if (argc < 3)
@@ -125,6 +127,8 @@ int main(int argc, char **argv)
             heldLink = fault.mid(9).toInt();
         else if (fault == "nolinks")
             noLinks = true;
+        else if (fault == "import")
+            importing = true;
         else
             return usage();
     }
@@ -134,11 +138,14 @@ int main(int argc, char **argv)
     db.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QString::fromLocal8Bit(argv[1]));
     StopAt stop(QByteArray(argv[2]).toInt());
     try {
-        TableExchange::exportFiles(db, stop);
+        if (importing)
+            TableExchange::importFiles(db);
+        else
+            TableExchange::exportFiles(db, stop);
     } catch (const AppError &e) {
         std::printf("failed: %s\n", e.what());
         return 1;
     }
-    std::printf("exported\n");
+    std::printf(importing ? "imported\n" : "exported\n");
     return 0;
 }

@@ -19,11 +19,13 @@
 #include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <future>
 #include <set>
 #include <thread>
 #include <filesystem>
 #include <functional>
 #include <utility>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,7 +77,7 @@ struct Immutable {
 // Short times for the marker's rules while the object lives: a marker in use
 // is waited for a moment, a held one refreshed often.
 struct ShortLockTimes {
-    ShortLockTimes() { ExchangeLock::setTimes(std::chrono::milliseconds(400), std::chrono::milliseconds(50), std::chrono::seconds(60)); }
+    ShortLockTimes() { ExchangeLock::setTimes(std::chrono::milliseconds(400), std::chrono::milliseconds(50)); }
     ~ShortLockTimes() { ExchangeLock::resetTimes(); }
 };
 
@@ -623,10 +625,9 @@ TEST_P(Exchange, AFileThatCannotBeReplacedKeepsAllOldFiles)
 
 // Another desk's export under way in the folder (a process that holds the
 // folder's marker): an export and an import of this desk wait a moment, then
-// say that the folder is in use and change nothing. Once that export is killed,
-// the import refuses the files it may have left mixed, also after the start-up
-// clean-up, until an export of this desk runs to its end.
-TEST_P(Exchange, AnExportUnderWayKeepsOtherDesksOutAndAKilledOneIsExportedAgain)
+// say that the folder is in use, naming the marker, and change nothing. Once
+// that export is killed before it replaced a file, its marker blocks nothing.
+TEST_P(Exchange, AnExportUnderWayKeepsOtherDesksOutAndAKilledOneThatReplacedNothingIsNoBlock)
 {
     const ShortLockTimes times;
     seed();
@@ -647,7 +648,7 @@ TEST_P(Exchange, AnExportUnderWayKeepsOtherDesksOutAndAKilledOneIsExportedAgain)
 
     const QString folder = QDir::currentPath();
     const QString inUse = QStringLiteral("Ο φάκελος %1 χρησιμοποιείται από εξαγωγή ή εισαγωγή άλλης θέσης εργασίας "
-                                         "(υπολογιστής %2). Δοκιμάστε ξανά σε λίγο.")
+                                         "(υπολογιστής %2, αρχείο σήμανσης .tersolins-exchange-lock). Δοκιμάστε ξανά σε λίγο.")
                               .arg(folder, QSysInfo::machineHostName());
     prompter.messages.clear();
     exportFiles();
@@ -660,34 +661,19 @@ TEST_P(Exchange, AnExportUnderWayKeepsOtherDesksOutAndAKilledOneIsExportedAgain)
 
     desk.kill();
     desk.waitForFinished();
-    const QString unfinished = QStringLiteral("ΔΕΝ έγινε η εισαγωγή! ( Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν "
-                                              "τελείωσε και μπορεί να μην είναι της ίδιας εξαγωγής. Κάντε ξανά εξαγωγή. )")
-                                   .arg(folder);
-    for (const char *when : {"after the kill", "after the next start's clean-up"}) {
-        SCOPED_TRACE(when);
-        if (QByteArray(when).contains("clean-up"))
-            cleanUpAsLater();
-        prompter.messages.clear();
-        importFiles();
-        EXPECT_EQ(prompter.messages, QStringList{unfinished});
-        EXPECT_EQ(dumpAll(), before);
-    }
+    // It replaced no file: its marker is no sign of mixed files. The import,
+    // also after the next start's clean-up, takes the files as they are and
+    // gives the marker up.
+    cleanUpAsLater();
     prompter.errors.clear();
     prompter.messages.clear();
-    Globals::Language = QStringLiteral("English");
-    importFiles(true, "mnImportFile1");
-    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("File was NOT imported! ( The files in the folder %1 are from an "
-                                                            "export that did not end and may not be of one export. Export again. )")
-                                                 .arg(folder)});
-
-    // The next export that ends clears the sign; its files import.
-    prompter.messages.clear();
+    importFiles();
+    EXPECT_EQ(prompter.messages, QStringList{QStringLiteral("Έγινε η εισαγωγή!")});
+    EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
     exportFiles();
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join('\n').toStdString();
-    EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
-    importFiles(true, "mnImportFile1");
-    EXPECT_EQ(prompter.messages, (QStringList{"File exported", "File imported!"}));
-    EXPECT_EQ(scalar("SELECT room_pax FROM rooms WHERE room_number = '101'").toInt(), 9);
+    EXPECT_EQ(files(), exported);
+    cleanUpAsLater();
     EXPECT_EQ(exportTemporaries(), QStringList());
 }
 
@@ -916,10 +902,10 @@ TEST(ExchangeFormat, LinesAndFieldsAreReadAsWritten)
 // whole; one that runs to its end replaces all four.
 class ExportKilled : public TempDirTest {
 protected:
-    // Puts the old files in place and starts the export helper on them.
-    void startExport(QProcess &helper, const QStringList &args)
+    // Puts the old files in place (unless they are there) and starts the export helper on them.
+    void startExport(QProcess &helper, const QStringList &args, bool putOld = true)
     {
-        for (auto it = old.cbegin(); it != old.cend(); ++it)
+        for (auto it = old.cbegin(); it != old.cend() && putOld; ++it)
             writeFile(it.key(), it.value());
         helper.setWorkingDirectory(QDir::currentPath());
         helper.start(QStringLiteral(EXPORT_HELPER), args);
@@ -931,19 +917,50 @@ protected:
         openSqlite(db);
         db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
     }
-    // The import refuses the files of an export that did not end, in the language set.
-    static void expectRefusedAsUnfinished(Database &conn)
+    // The import refuses the files that an export which did not end left mixed, in the language set.
+    static void expectRefusedAsMixed(Database &conn)
     {
-        const QString said = Globals::IsGreek() ? QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και μπορεί να μην "
-                                                                 "είναι της ίδιας εξαγωγής. Κάντε ξανά εξαγωγή.")
-                                                : QStringLiteral("The files in the folder %1 are from an export that did not end and may not "
-                                                                 "be of one export. Export again.");
+        const QString said = Globals::IsGreek() ? QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και δεν είναι της "
+                                                                 "ίδιας εξαγωγής: κάποια τα αντικατέστησε και άλλα όχι (αρχείο σήμανσης "
+                                                                 ".tersolins-exchange-lock). Κάντε ξανά εξαγωγή ή βάλτε στον φάκελο και τα "
+                                                                 "τέσσερα αρχεία μιας εξαγωγής.")
+                                                : QStringLiteral("The files in the folder %1 are from an export that did not end and are not of "
+                                                                 "one export: it replaced some of them and not the others (marker file "
+                                                                 ".tersolins-exchange-lock). Export again, or put all four files of one export "
+                                                                 "into the folder.");
         try {
             TableExchange::importFiles(conn);
             ADD_FAILURE() << "imported";
         } catch (const ImportError &e) {
             EXPECT_EQ(e.message(), said.arg(QDir::currentPath()));
         }
+    }
+    // Starts the helper as user (and group) in folder, from a copy that the
+    // user can reach: the build folder may lie below a folder that only its
+    // owner may enter.
+    void startAs(QProcess &helper, uint user, const QString &folder, const QStringList &args)
+    {
+        const QString program = bin.filePath(QStringLiteral("export_helper"));
+        if (!QFile::exists(program)) {
+            ASSERT_TRUE(bin.isValid());
+            ASSERT_EQ(::chmod(QFile::encodeName(bin.path()).constData(), 0755), 0);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(EXPORT_HELPER), program));
+            ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+        }
+        helper.setWorkingDirectory(folder);
+        helper.setChildProcessModifier([user] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
+                ::_exit(3);
+        });
+        helper.start(program, args);
+    }
+    // The four files in the working folder.
+    QMap<QString, QByteArray> current() const
+    {
+        QMap<QString, QByteArray> all;
+        for (const char *name : FileNames)
+            all[QLatin1String(name)] = readFile(QLatin1String(name));
+        return all;
     }
     // The old files and the database, and nothing else.
     QStringList oldFilesAndDatabase() const
@@ -955,6 +972,7 @@ protected:
     }
 
     const QMap<QString, QByteArray> old = oldFiles();
+    QTemporaryDir bin{QStringLiteral("/tmp/tersolins-bin-XXXXXX")};
 };
 
 TEST_F(ExportKilled, OldFilesStayWhole)
@@ -1088,7 +1106,7 @@ TEST_F(ExportKilled, AFailingRenamePutsTheOldFilesBack)
     Globals::Language = QStringLiteral("English");
     Database conn(QStringLiteral("export-rename-desk"));
     conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
-    expectRefusedAsUnfinished(conn);
+    expectRefusedAsMixed(conn);
     TableExchange::exportFiles(conn);
     cleanUpAsLater();
     EXPECT_EQ(filesIn(QDir::currentPath()), (QStringList{"Archive.txt", "Departures.txt", "Rooms.txt", "Rooms.txt.old", "Tersolins.txt", "tersolins.db"}));
@@ -1130,7 +1148,7 @@ TEST_F(ExportKilled, AnExportKilledWhileReplacingIsRefusedUntilTheNextExport)
     Database conn(QStringLiteral("export-hold-desk"));
     conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
     conn.execute("UPDATE rooms SET room_pax = 5");
-    expectRefusedAsUnfinished(conn);
+    expectRefusedAsMixed(conn);
     TableExchange::exportFiles(conn);
     EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
     EXPECT_TRUE(readFile("Rooms.txt").startsWith("101,5,2,"));
@@ -1142,21 +1160,32 @@ TEST_F(ExportKilled, AnExportKilledWhileReplacingIsRefusedUntilTheNextExport)
     EXPECT_EQ(q.value(0).toInt(), 5);
 }
 
-// An export that takes the folder over from an export that did not end puts
-// its own marker in that one's place in one step: killed at any point, it
-// leaves the sign that the files are mixed, and the import refuses them.
+// An export that takes the folder over from an export that left its files
+// mixed puts its own marker, which carries that one's records, in that one's
+// place in one step: killed at any point, it leaves the sign that the files
+// are mixed, and the import refuses them.
 TEST_F(ExportKilled, AnExportKilledRightAfterTakingAnUnfinishedMarkerLeavesTheSign)
 {
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
     Globals::Language = QStringLiteral("English");
     seedOneRoom(QStringLiteral("export-takeover"));
+    // An export put Rooms.txt in place and reached none of the others.
+    for (auto it = old.cbegin(); it != old.cend(); ++it)
+        writeFile(it.key(), it.value());
     ExchangeLock::Marker left = ExchangeLock::Marker::own(ExchangeLock::Kind::Export);
     left.unfinished = true;
+    for (const char *name : FileNames) {
+        ExchangeLock::Placed placed{QStringLiteral("killed"), QLatin1String(name), FileIdentity()};
+        if (placed.name == QLatin1String("Rooms.txt")) {
+            ASSERT_TRUE(FileIdentity::of(placed.name, placed.file));
+        }
+        left.placed << placed;
+    }
     writeFile(ExchangeLock::FileName, left.toText());
     QProcess helper;
     // The second link the export makes, after its marker's first try, which
     // found the one left: the second name of the old Rooms.txt.
-    startExport(helper, {"tersolins.db", "99", "holdlink=2"});
+    startExport(helper, {"tersolins.db", "99", "holdlink=2"}, false);
     ASSERT_TRUE(helper.waitForStarted());
     const qint64 pid = helper.processId();
     ASSERT_EQ(firstLineOf(helper), QByteArray("holding link 2\n"));
@@ -1168,7 +1197,7 @@ TEST_F(ExportKilled, AnExportKilledRightAfterTakingAnUnfinishedMarkerLeavesTheSi
 
     Database conn(QStringLiteral("export-takeover-desk"));
     conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
-    expectRefusedAsUnfinished(conn);
+    expectRefusedAsMixed(conn);
     TableExchange::exportFiles(conn);
     EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
     EXPECT_NO_THROW(TableExchange::importFiles(conn));
@@ -1199,12 +1228,16 @@ TEST_F(ExportKilled, AnOldFileLeftUnderItsTemporaryNameStaysUntilTheUserTakesIt)
 
     Database conn(QStringLiteral("export-kept-desk"));
     conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
+    expectRefusedAsMixed(conn);
+    // The files of an export that ended are whole and import; the marker
+    // stays for the kept file.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         TableExchange::exportFiles(conn);
         cleanUpAsLater();
         EXPECT_EQ(readFile(kept[0]), old.value("Rooms.txt"));
-        expectRefusedAsUnfinished(conn);
+        EXPECT_NO_THROW(TableExchange::importFiles(conn));
+        EXPECT_TRUE(QFile::exists(ExchangeLock::FileName));
     }
     ExchangeLock::Marker marker;
     ASSERT_TRUE(ExchangeLock::Marker::parse(readFile(ExchangeLock::FileName), marker));
@@ -1248,21 +1281,8 @@ TEST_F(ExportKilled, AnotherUsersFileInASharedStickyFolderLeavesNoNameBehind)
         ASSERT_EQ(::chown(at(it.key()).constData(), others ? owner : exporter, others ? owner : exporter), 0);
         ASSERT_EQ(::chmod(at(it.key()).constData(), others ? 0666 : 0644), 0);
     }
-    // The helper as the other user can reach it: the build folder may lie
-    // below a folder that only its owner may enter.
-    QTemporaryDir bin(QStringLiteral("/tmp/tersolins-bin-XXXXXX"));
-    ASSERT_TRUE(bin.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(bin.path()).constData(), 0755), 0);
-    const QString program = bin.filePath(QStringLiteral("export_helper"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(EXPORT_HELPER), program));
-    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
     QProcess helper;
-    helper.setWorkingDirectory(shared.path());
-    helper.setChildProcessModifier([] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(exporter) != 0 || ::setuid(exporter) != 0)
-            ::_exit(3);
-    });
-    helper.start(program, {"tersolins.db", "99"});
+    startAs(helper, exporter, shared.path(), {"tersolins.db", "99"});
     ASSERT_TRUE(helper.waitForFinished(60000));
     EXPECT_EQ(helper.readAllStandardOutput(), QByteArray("failed: The file Archive.txt could not be replaced: Operation not permitted. "
                                                          "The old files were kept. The files were not exported.\n"))
@@ -1276,6 +1296,102 @@ TEST_F(ExportKilled, AnotherUsersFileInASharedStickyFolderLeavesNoNameBehind)
     struct stat archive;
     ASSERT_EQ(::stat(at("Archive.txt").constData(), &archive), 0);
     EXPECT_EQ(archive.st_uid, owner);
+}
+
+// A killed export's marker refuses the import only while the files are
+// mixed: some that it put in place beside others that it did not reach. The
+// files of one that replaced nothing, and four files of another export put
+// into the folder afterwards, are imported, and the import gives the marker up.
+TEST_F(ExportKilled, AKilledExportIsRefusedOnlyWhereItLeftTheFilesMixed)
+{
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    seedOneRoom(QStringLiteral("export-mixed"));
+    Database conn(QStringLiteral("export-mixed-desk"));
+    conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
+    TableExchange::exportFiles(conn);
+    const QMap<QString, QByteArray> ofAnotherExport = current();
+    const auto roomPax = [&] {
+        QSqlQuery q = conn.exec(QStringLiteral("SELECT room_pax FROM rooms"));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    const struct {
+        const char *why;
+        QStringList args;
+        const char *said;
+        bool mixed;
+    } cases[] = {
+        {"killed after the four files are written, before any replaces its old file", {"tersolins.db", "5"}, "stopped at 5", false},
+        {"killed after it replaced Rooms.txt", {"tersolins.db", "99", "hold=2"}, "holding 2", true},
+    };
+    for (const char *language : {"English", "Greek"})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.why) + ", " + language);
+            Globals::Language = QLatin1String(language);
+            conn.execute("UPDATE rooms SET room_pax = 5");
+            QProcess helper;
+            helper.setWorkingDirectory(QDir::currentPath());
+            helper.start(QStringLiteral(EXPORT_HELPER), c.args);
+            ASSERT_TRUE(firstLineOf(helper).startsWith(c.said)) << helper.readAllStandardError().toStdString();
+            helper.kill();
+            helper.waitForFinished();
+            ASSERT_TRUE(QFile::exists(ExchangeLock::FileName));
+            if (c.mixed) {
+                expectRefusedAsMixed(conn);
+                EXPECT_EQ(roomPax(), 5);
+                // The user puts the four files of another export into the folder.
+                for (auto it = ofAnotherExport.cbegin(); it != ofAnotherExport.cend(); ++it)
+                    writeFile(it.key(), it.value());
+            } else {
+                EXPECT_EQ(current(), ofAnotherExport);
+            }
+            EXPECT_NO_THROW(TableExchange::importFiles(conn));
+            EXPECT_EQ(roomPax(), 2);
+            EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
+        }
+}
+
+// A desk's export killed in a folder that many users share, where only a
+// file's owner may replace it (the sticky bit, as /tmp): another user cannot
+// take its marker over. The other user's export says so, with the system's
+// reason and what to do, and the import reads the files, which the killed
+// export did not touch.
+TEST_F(ExportKilled, AnotherUsersKilledExportInAStickyFolderBlocksNothingForGood)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running the export as two other users needs root";
+    const uint first = 65534, second = 1234;
+    QTemporaryDir shared(QStringLiteral("/tmp/tersolins-shared-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    for (const auto &[name, user] : {std::pair<const char *, uint>{"first.db", first}, {"second.db", second}}) {
+        {
+            Database db(QStringLiteral("sticky-") + QLatin1String(name));
+            openSqlite(db, shared.filePath(QLatin1String(name)));
+            db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
+        }
+        ASSERT_EQ(::chown(QFile::encodeName(shared.filePath(QLatin1String(name))).constData(), user, user), 0);
+    }
+    const auto run = [&](uint user, const QStringList &args) {
+        QProcess helper;
+        startAs(helper, user, shared.path(), args);
+        const QByteArray said = firstLineOf(helper);
+        helper.kill();
+        helper.waitForFinished();
+        return said;
+    };
+    ASSERT_EQ(run(first, {"first.db", "99"}), QByteArray("exported\n"));
+    ASSERT_TRUE(run(first, {"first.db", "1"}).startsWith("stopped")) << "the first user's export";
+    ASSERT_TRUE(QFile::exists(shared.filePath(ExchangeLock::FileName)));
+
+    EXPECT_EQ(run(second, {"second.db", "99"}),
+              "failed: The marker file .tersolins-exchange-lock in the folder " + QFile::encodeName(shared.path())
+                  + " was left by an export or import that did not end (computer " + QSysInfo::machineHostName().toUtf8()
+                  + ") and cannot be replaced: Operation not permitted. Ask its owner or an administrator to delete it, "
+                    "or export into another folder.\n");
+    EXPECT_EQ(run(second, {"second.db", "99", "import"}), QByteArray("imported\n"));
+    // The first user's next export takes its own marker over and ends.
+    EXPECT_EQ(run(first, {"first.db", "99"}), QByteArray("exported\n"));
+    EXPECT_FALSE(QFile::exists(shared.filePath(ExchangeLock::FileName)));
 }
 
 // A file replaced by someone else after the export replaced it: its old file
@@ -1339,6 +1455,14 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
         m.boot = QStringLiteral("another-boot");
         m.pid = 4321;
     };
+    // The writer's own time in the marker, which no desk's judgement reads.
+    const auto writtenAt = [](QByteArray text, qint64 time) {
+        const int at = text.indexOf("refreshed ");
+        text.replace(at, text.indexOf('\n', at) - at, "refreshed " + QByteArray::number(time));
+        return text;
+    };
+    // A marker of the earlier version, which records no files.
+    const auto earlier = [](QByteArray text) { return text.replace("format 2\n", ""); };
     const struct {
         const char *why;
         QByteArray text;
@@ -1347,19 +1471,20 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
         Outcome forImport;
     } cases[] = {
         {"a running process of this machine", marker([](Marker &) {}), false, Outcome::InUse, Outcome::InUse},
-        {"a process of this machine that is gone", marker([&](Marker &m) { m.pid = deadPid; }), false, Outcome::Held, Outcome::Unfinished},
-        {"a process number that a later process took", marker([](Marker &m) { m.started += 1; }), false, Outcome::Held, Outcome::Unfinished},
+        {"a process of this machine that is gone", marker([&](Marker &m) { m.pid = deadPid; }), false, Outcome::Held, Outcome::Held},
+        {"a process number that a later process took", marker([](Marker &m) { m.started += 1; }), false, Outcome::Held, Outcome::Held},
         // Another boot of this machine's id and host name: this machine before
         // it started again, or a desk cloned from its system image.
-        {"another boot of this machine, not refreshed for two minutes", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); m.refreshed = now - 120000; }), false, Outcome::Held, Outcome::Unfinished},
-        {"another boot of this machine, refreshed a moment ago", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); m.refreshed = now; }), false, Outcome::InUse, Outcome::InUse},
-        {"another boot of this machine whose clock is behind, refreshed while waited", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); m.refreshed = now - 120000; }), true, Outcome::InUse, Outcome::InUse},
-        {"an export left unfinished by a process that runs", marker([](Marker &m) { m.unfinished = true; }), false, Outcome::Held, Outcome::Unfinished},
+        {"another boot of this machine, not refreshed while watched", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); }), false, Outcome::Held, Outcome::Held},
+        {"another boot of this machine, refreshed while watched", marker([&](Marker &m) { m.boot = QStringLiteral("another-boot"); }), true, Outcome::InUse, Outcome::InUse},
+        {"an export left unfinished by a process that runs", marker([](Marker &m) { m.unfinished = true; }), false, Outcome::Held, Outcome::Held},
         {"an import of a process that is gone", marker([&](Marker &m) { m.kind = Kind::Import; m.pid = deadPid; }), false, Outcome::Held, Outcome::Held},
-        {"another machine, refreshed a moment ago", marker([&](Marker &m) { elsewhere(m); m.refreshed = now; }), false, Outcome::InUse, Outcome::InUse},
-        {"another machine, not refreshed for two minutes", marker([&](Marker &m) { elsewhere(m); m.refreshed = now - 120000; }), false, Outcome::Held, Outcome::Unfinished},
-        {"another machine whose clock is behind, refreshed while waited", marker([&](Marker &m) { elsewhere(m); m.refreshed = now - 120000; }), true, Outcome::InUse, Outcome::InUse},
-        {"a text cut short, written two minutes ago", "tersolins exch", false, Outcome::Held, Outcome::Unfinished},
+        {"another machine whose clock is an hour ahead, not refreshed while watched", writtenAt(marker(elsewhere), now + 3600000), false, Outcome::Held, Outcome::Held},
+        {"another machine whose clock is behind, refreshed while watched", writtenAt(marker(elsewhere), now - 120000), true, Outcome::InUse, Outcome::InUse},
+        {"another machine whose clock is ahead, refreshed while watched", writtenAt(marker(elsewhere), now + 3600000), true, Outcome::InUse, Outcome::InUse},
+        {"a text cut short", "tersolins exch", false, Outcome::Held, Outcome::Held},
+        {"an earlier version's export that is gone", earlier(marker([&](Marker &m) { m.pid = deadPid; })), false, Outcome::Held, Outcome::Mixed},
+        {"an earlier version's import that is gone", earlier(marker([&](Marker &m) { m.kind = Kind::Import; m.pid = deadPid; })), false, Outcome::Held, Outcome::Held},
     };
     for (const auto &c : cases) {
         for (const Kind kind : {Kind::Export, Kind::Import}) {
@@ -1384,6 +1509,7 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
                     }
                 });
             const QStringList before = filesIn(QDir::currentPath());
+            bool expectedHeld = false;
             {
                 ExchangeLock lock(QDir::currentPath(), kind);
                 const Outcome outcome = lock.acquire();
@@ -1392,6 +1518,7 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
                     other.join();
                 const Outcome expected = kind == Kind::Export ? c.forExport : c.forImport;
                 EXPECT_EQ(int(outcome), int(expected));
+                expectedHeld = expected == Outcome::Held;
                 if (outcome == Outcome::Held) {
                     EXPECT_TRUE(lock.stillHeld());
                 } else {
@@ -1402,15 +1529,17 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
                     EXPECT_EQ(lock.otherHost(), QStringLiteral("desk2"));
                 }
             }
-            // An export that took the folder over from an export that did not
-            // end and did not end itself leaves the marker as it found it.
+            // An export that took the folder over from an earlier version's
+            // export that did not end, and did not end itself, leaves the
+            // sign; any other desk that held the folder gives it up.
             Marker left;
-            const bool tookUnfinished = kind == Kind::Export && c.forExport == Outcome::Held && !c.text.contains("kind import");
-            if (tookUnfinished) {
+            const bool keepsTheSign = kind == Kind::Export && c.forImport == Outcome::Mixed;
+            if (keepsTheSign) {
                 ASSERT_TRUE(Marker::parse(readFile(ExchangeLock::FileName), left));
                 EXPECT_TRUE(left.unfinished);
+                EXPECT_TRUE(left.unknownFiles);
                 EXPECT_EQ(left.pid, QCoreApplication::applicationPid());
-            } else if (kind == Kind::Import && c.forImport == Outcome::Held) {
+            } else if (expectedHeld) {
                 EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
             }
             QFile::remove(ExchangeLock::FileName);
@@ -1423,9 +1552,157 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
     {
         ExchangeLock lock(QDir::currentPath(), Kind::Export);
         ASSERT_EQ(int(lock.acquire()), int(Outcome::Held));
-        lock.finished();
     }
     EXPECT_EQ(filesIn(QDir::currentPath()), QStringList());
+}
+
+// A marker's name that holds no regular file (a pipe, which a reader would
+// wait on for good, a folder, a link to nowhere) is refused by its name at
+// once, by the export and the import alike, and stays as it is.
+TEST_F(ExchangeMarker, AMarkerThatIsNotAFileIsRefusedByNameAndNeverWaits)
+{
+    using Kind = ExchangeLock::Kind;
+    const ShortLockTimes times;
+    const QByteArray name = ExchangeLock::FileName;
+    const struct {
+        const char *kind;
+        std::function<bool()> make;
+    } cases[] = {
+        {"pipe", [&] { return ::mkfifo(name.constData(), 0644) == 0; }},
+        {"folder", [&] { return QDir().mkdir(QLatin1String(name)); }},
+        {"link to nowhere", [&] { return ::symlink("nowhere", name.constData()) == 0; }},
+        {"link to a marker", [&] {
+             writeFile("elsewhere", ExchangeLock::Marker::own(Kind::Export).toText());
+             return ::symlink("elsewhere", name.constData()) == 0;
+         }},
+    };
+    const auto remove = [&] {
+        if (::unlink(name.constData()) != 0)
+            QDir().rmdir(QLatin1String(name));
+    };
+    for (const auto &c : cases) {
+        for (const Kind kind : {Kind::Export, Kind::Import}) {
+            SCOPED_TRACE(std::string(c.kind) + (kind == Kind::Export ? ", export" : ", import"));
+            ASSERT_TRUE(c.make());
+            auto outcome = std::async(std::launch::async, [&] {
+                ExchangeLock lock(QDir::currentPath(), kind);
+                return lock.acquire();
+            });
+            if (outcome.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+                ADD_FAILURE() << "still waiting";
+                // A writer lets a reader of the pipe go; without the name a loop ends.
+                const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                remove();
+                if (writer >= 0)
+                    ::close(writer);
+            }
+            EXPECT_EQ(int(outcome.get()), int(ExchangeLock::Outcome::NotAFile));
+            struct stat st;
+            EXPECT_EQ(::lstat(name.constData(), &st), 0);
+            remove();
+            QFile::remove("elsewhere");
+            EXPECT_EQ(filesIn(QDir::currentPath()), QStringList());
+        }
+    }
+    for (const char *language : {"English", "Greek"}) {
+        Globals::Language = QLatin1String(language);
+        ASSERT_EQ(::mkfifo(name.constData(), 0644), 0);
+        Database conn(QStringLiteral("marker-pipe-") + QLatin1String(language));
+        ASSERT_TRUE(QDir().mkpath(QStringLiteral("db")));
+        openSqlite(conn, QStringLiteral("db/tersolins.db"));
+        const QString said = Globals::IsGreek()
+            ? QStringLiteral("Το .tersolins-exchange-lock στον φάκελο %1 δεν είναι αρχείο (είναι φάκελος, σωλήνωση ή σύνδεσμος) "
+                             "και δεν μπορεί να κρατήσει τον φάκελο για την εξαγωγή ή την εισαγωγή. Διαγράψτε το και "
+                             "δοκιμάστε ξανά.")
+            : QStringLiteral(".tersolins-exchange-lock in the folder %1 is not a file (it is a folder, a pipe or a link) and "
+                             "cannot hold the folder for the export or import. Delete it and try again.");
+        for (const auto &write : {std::function<void()>([&] { TableExchange::exportFiles(conn); }),
+                                  std::function<void()>([&] { TableExchange::importFiles(conn); })}) {
+            try {
+                write();
+                ADD_FAILURE() << "done";
+            } catch (const AppError &e) {
+                EXPECT_EQ(e.message(), said.arg(QDir::currentPath()));
+            }
+        }
+        remove();
+    }
+}
+
+// A folder that cannot be written: the export fails with the system's own
+// reason, and an import reads the files of another desk there, also where a
+// killed import left its marker, which this desk cannot replace.
+TEST_F(ExchangeMarker, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndIsRead)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a read-only folder for root needs a read-only mount";
+    const ShortLockTimes times;
+    const QString folder = path("ro");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", folder}) != 0)
+        GTEST_SKIP() << "mount -t tmpfs failed";
+    struct Unmount {
+        QString dir;
+        ~Unmount() { QProcess::execute("umount", {dir}); }
+    } unmount{folder};
+    QFile pidMax("/proc/sys/kernel/pid_max");
+    ASSERT_TRUE(pidMax.open(QIODevice::ReadOnly));
+    ExchangeLock::Marker killed = ExchangeLock::Marker::own(ExchangeLock::Kind::Import);
+    killed.pid = pidMax.readAll().trimmed().toLongLong();
+    const struct {
+        const char *why;
+        bool marker;
+    } cases[] = {{"no marker", false}, {"a killed import's marker", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,rw", folder}), 0);
+        QFile::remove(ExchangeLock::markerPath(folder));
+        if (c.marker) {
+            QFile marker(ExchangeLock::markerPath(folder));
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly)) << marker.errorString().toStdString();
+            marker.write(killed.toText());
+        }
+        ASSERT_EQ(QProcess::execute("mount", {"-o", "remount,ro", folder}), 0);
+        {
+            ExchangeLock lock(folder, ExchangeLock::Kind::Export);
+            EXPECT_EQ(int(lock.acquire()), int(ExchangeLock::Outcome::Failed));
+            EXPECT_EQ(lock.errorString(), QStringLiteral("Read-only file system"));
+        }
+        ExchangeLock lock(folder, ExchangeLock::Kind::Import);
+        EXPECT_EQ(int(lock.acquire()), int(ExchangeLock::Outcome::Held));
+        EXPECT_TRUE(lock.stillHeld());
+    }
+}
+
+// The reasons of the old files that the export keeps, in both languages.
+TEST_F(ExchangeMarker, TheReasonsOfTheKeptFilesSpeakTheUsersLanguage)
+{
+    const struct {
+        const char *language;
+        const char *notKept;
+        const char *replaced;
+        const char *noFreeName;
+    } cases[] = {
+        {"English", "The old file was not kept", "The file was replaced meanwhile", "No free temporary name"},
+        {"Greek", "Το παλιό αρχείο δεν κρατήθηκε", "Το αρχείο αντικαταστάθηκε στο μεταξύ", "Δεν βρέθηκε ελεύθερο προσωρινό όνομα"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        Globals::Language = QLatin1String(c.language);
+        for (const bool keep : {false, true}) {
+            writeFile("Rooms.txt", "old\r\n");
+            StagedFile out(QStringLiteral("Rooms.txt"), TempName::Export);
+            ASSERT_TRUE(out.open() && out.write("new\r\n") && out.sync() && (!keep || out.keepOld()) && out.commit());
+            if (keep) {
+                ASSERT_TRUE(QFile::remove("Rooms.txt"));
+                writeFile("Rooms.txt", "another's\r\n");
+            }
+            EXPECT_FALSE(out.undo());
+            EXPECT_EQ(out.errorString(), QString::fromUtf8(keep ? c.replaced : c.notKept));
+        }
+        EXPECT_EQ(TempName::noFreeName(), QString::fromUtf8(c.noFreeName));
+        QFile::remove("Rooms.txt.old");
+    }
 }
 
 // The start-up clean-up judges a temporary by when its name was made: a

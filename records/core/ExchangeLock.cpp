@@ -1,4 +1,5 @@
 #include "ExchangeLock.h"
+#include "LocalProcess.h"
 #include "StagedFile.h"
 
 #include <QCoreApplication>
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QSysInfo>
 #include <QThread>
@@ -15,8 +17,8 @@
 #include <system_error>
 #include <utility>
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
@@ -27,46 +29,18 @@ namespace {
 
 std::atomic<qint64> waitMs{5000};
 std::atomic<qint64> refreshMs{1000};
-std::atomic<qint64> staleMs{60000};
 
-// Every marker is written with this many bytes, so that a refresh rewrites
-// the whole of it in place and a reader never meets a shorter text.
-const int MarkerSize = 1024;
+// Every marker is written with at least this many bytes, so that a refresh
+// rewrites the whole of it in place and a reader never meets a shorter text.
+const int MarkerSize = 4096;
 const int MaxMarkerSize = 64 * 1024;
 const char *const FirstLine = "tersolins exchange";
+// Markers of this format record the files that their exports put in place.
+const char *const Format = "2";
 
-qint64 nowMs()
+QString systemReason(int error)
 {
-    return QDateTime::currentMSecsSinceEpoch();
-}
-
-// The start of process pid in ticks since the boot (the 22nd field of its
-// stat); 0 where the system does not say.
-qint64 processStart(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray line = stat.readAll();
-    // The command's name, in brackets, may hold blanks and brackets itself.
-    const int end = line.lastIndexOf(')');
-    if (end < 0)
-        return 0;
-    const QList<QByteArray> fields = line.mid(end + 2).split(' ');
-    const int StartField = 22 - 3;   // the fields after the name begin with the third
-    return fields.size() > StartField ? fields[StartField].toLongLong() : 0;
-}
-
-#ifdef Q_OS_UNIX
-bool processRuns(qint64 pid, qint64 started)
-{
-    if (pid <= 0 || pid > 0x7fffffff)
-        return false;
-    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-        return false;
-    // The number may have gone to a later process.
-    const qint64 now = processStart(pid);
-    return started == 0 || now == 0 || now == started;
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 const ExchangeLock::Marker &self()
@@ -74,7 +48,6 @@ const ExchangeLock::Marker &self()
     static const ExchangeLock::Marker marker = ExchangeLock::Marker::own(ExchangeLock::Kind::Export);
     return marker;
 }
-#endif
 
 // A marker judged by whether its process runs: one of this machine since
 // this boot, where the system tells which processes run. Two desks cloned
@@ -91,56 +64,37 @@ bool judgedByProcess(const ExchangeLock::Marker &marker)
 #endif
 }
 
-enum class Reading {
-    Read,
-    Missing,
-    Failed
-};
-
-Reading readFile(const QString &path, QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.exists() ? Reading::Failed : Reading::Missing;
-    bytes = file.read(MaxMarkerSize);
-    return file.error() == QFileDevice::NoError ? Reading::Read : Reading::Failed;
-}
-
-std::filesystem::path fsPath(const QString &path)
-{
-    return QFileInfo(path).filesystemFilePath();
-}
-
-QString systemReason()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // Opens a marker for reading and writing, a new file (exclusively) or the
-// existing one; where the system can, every write goes through to the disk.
-bool openMarker(QFile &file, bool create)
+// existing regular file (never a pipe, which would wait for a writer, nor
+// through a link); where the system can, every write goes through to the
+// disk. On failure error holds the system's reason.
+bool openMarker(QFile &file, bool create, int &error)
 {
 #ifdef Q_OS_UNIX
     const int fd = ::open(QFile::encodeName(file.fileName()).constData(),
-                          O_RDWR | O_CLOEXEC | O_SYNC | (create ? O_CREAT | O_EXCL : 0), 0644);
-    if (fd < 0)
+                          O_RDWR | O_CLOEXEC | O_SYNC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT | O_EXCL : 0), 0644);
+    if (fd < 0) {
+        error = errno;
         return false;
+    }
+    struct stat st;
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        error = stated ? EINVAL : errno;
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
         return true;
+    error = EIO;
     ::close(fd);
     return false;
 #else
-    return file.open(create ? QIODevice::ReadWrite | QIODevice::NewOnly : QIODevice::ReadWrite);
-#endif
-}
-
-QString openError(const QFile &file)
-{
-#ifdef Q_OS_UNIX
-    Q_UNUSED(file);
-    return systemReason();
-#else
-    return file.errorString();
+    if (file.open(create ? QIODevice::ReadWrite | QIODevice::NewOnly : QIODevice::ReadWrite))
+        return true;
+    error = file.exists() ? EEXIST : ENOENT;
+    return false;
 #endif
 }
 
@@ -166,22 +120,23 @@ QString stageMarker(const QString &folder, const QByteArray &text, QString &why)
         folder, TempName::Export,
         [&](const QString &candidate) {
             QFile file(candidate);
-            if (!openMarker(file, true)) {
-                if (QFileInfo::exists(candidate))
+            int error = 0;
+            if (!openMarker(file, true, error)) {
+                if (error == EEXIST)
                     return TempName::Naming::Taken;
-                why = openError(file);
+                why = systemReason(error);
                 return TempName::Naming::Failed;
             }
             if (file.write(text) == text.size() && toDisk(file))
                 return TempName::Naming::Made;
-            why = file.error() != QFileDevice::NoError ? file.errorString() : systemReason();
+            why = file.errorString();
             file.close();
             QFile::remove(candidate);
             return TempName::Naming::Failed;
         },
         taken);
     if (taken)
-        why = QLatin1String(TempName::NoFreeName);
+        why = TempName::noFreeName();
     return path;
 }
 
@@ -202,9 +157,8 @@ ExchangeLock::Marker ExchangeLock::Marker::own(Kind kind)
     marker.host = QSysInfo::machineHostName();
     marker.boot = QString::fromLatin1(QSysInfo::bootUniqueId());
     marker.pid = QCoreApplication::applicationPid();
-    marker.started = processStart(marker.pid);
+    marker.started = LocalProcess::startTicks(marker.pid);
     marker.token = TempName::randomText(16);
-    marker.refreshed = nowMs();
     return marker;
 }
 
@@ -217,6 +171,7 @@ QByteArray ExchangeLock::Marker::toText() const
         return plain.toUtf8();
     };
     QByteArray text = QByteArray(FirstLine) + '\n';
+    text += QByteArray("format ") + Format + '\n';
     text += QByteArray("kind ") + (kind == Kind::Export ? "export" : "import") + '\n';
     text += "machine " + word(machine) + '\n';
     text += "host " + word(host) + '\n';
@@ -225,10 +180,16 @@ QByteArray ExchangeLock::Marker::toText() const
     text += "started " + QByteArray::number(started) + '\n';
     text += "token " + word(token) + '\n';
     text += QByteArray("state ") + (unfinished ? "unfinished" : "running") + '\n';
-    text += "refreshed " + QByteArray::number(refreshed) + '\n';
+    // The writer's time, for the desks of an earlier version, which judge by it.
+    text += "refreshed " + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n';
     text += "count " + QByteArray::number(count) + '\n';
     for (const QString &name : kept)
         text += "kept " + word(name) + '\n';
+    for (const Placed &p : placed)
+        text += "placed " + word(p.run) + ' ' + word(p.name) + ' ' + QByteArray::number(p.file.inode) + ' '
+            + QByteArray::number(p.file.size) + ' ' + QByteArray::number(p.file.modifiedNs) + '\n';
+    if (unknownFiles)
+        text += "files unknown\n";
     if (text.size() < MarkerSize)
         text += QByteArray(MarkerSize - text.size(), ' ');
     return text;
@@ -240,12 +201,14 @@ bool ExchangeLock::Marker::parse(const QByteArray &text, Marker &marker)
     if (lines.isEmpty() || lines.first() != FirstLine)
         return false;
     marker = Marker();
-    bool kind = false, state = false;
+    bool kind = false, state = false, recorded = false;
     for (const QByteArray &line : lines) {
         const int blank = line.indexOf(' ');
         const QByteArray key = line.left(blank);
         const QByteArray value = blank < 0 ? QByteArray() : line.mid(blank + 1).trimmed();
-        if (key == "kind") {
+        if (key == "format")
+            recorded = value.toInt() >= 2;
+        else if (key == "kind") {
             kind = value == "export" || value == "import";
             marker.kind = value == "import" ? Kind::Import : Kind::Export;
         } else if (key == "machine")
@@ -263,37 +226,74 @@ bool ExchangeLock::Marker::parse(const QByteArray &text, Marker &marker)
         else if (key == "state") {
             state = value == "running" || value == "unfinished";
             marker.unfinished = value == "unfinished";
-        } else if (key == "refreshed")
-            marker.refreshed = value.toLongLong();
-        else if (key == "count")
+        } else if (key == "count")
             marker.count = value.toLongLong();
         else if (key == "kept" && !value.isEmpty())
             marker.kept << QString::fromUtf8(value);
+        else if (key == "placed") {
+            const QList<QByteArray> fields = value.split(' ');
+            if (fields.size() != 5)
+                return false;
+            Placed p;
+            p.run = QString::fromUtf8(fields[0]);
+            p.name = QString::fromUtf8(fields[1]);
+            p.file.inode = fields[2].toULongLong();
+            p.file.size = fields[3].toLongLong();
+            p.file.modifiedNs = fields[4].toLongLong();
+            marker.placed << p;
+        } else if (key == "files" && value == "unknown")
+            marker.unknownFiles = true;
     }
+    // An earlier version's export recorded none of the files it put in place.
+    if (!recorded && marker.kind == Kind::Export)
+        marker.unknownFiles = true;
     return kind && state && !marker.token.isEmpty();
 }
 
-bool ExchangeLock::isLeftBehind(const Marker &marker, qint64 now, std::chrono::milliseconds stale)
+ExchangeLock::Verdict ExchangeLock::judge(const QByteArray &text, bool changedWhileWatched, bool watchedForTheWait)
 {
-    if (marker.unfinished)
-        return true;
-#ifdef Q_OS_UNIX
-    if (judgedByProcess(marker))
-        return !processRuns(marker.pid, marker.started);
-#endif
-    return now - marker.refreshed > stale.count();
+    Marker marker;
+    const bool parsed = Marker::parse(text, marker);
+    if (parsed && marker.unfinished)
+        return Verdict::Gone;
+    if (parsed && judgedByProcess(marker))
+        return LocalProcess::runs(marker.pid, marker.started) ? Verdict::Live : Verdict::Gone;
+    // Another machine or boot, or a text that is not a whole marker (which
+    // its desk wrote before anything else): refreshed while watched, or gone.
+    if (changedWhileWatched)
+        return Verdict::Live;
+    return watchedForTheWait ? Verdict::Gone : Verdict::Watch;
 }
 
-void ExchangeLock::setTimes(std::chrono::milliseconds wait, std::chrono::milliseconds refresh, std::chrono::milliseconds stale)
+ExchangeLock::Files ExchangeLock::judgeFiles(const Marker &marker, const QString &folder)
+{
+    if (marker.unknownFiles)
+        return Files::Unknown;
+    // Per export: how many of its files are in place, of how many.
+    QHash<QString, std::pair<int, int>> runs;
+    for (const Placed &p : marker.placed) {
+        FileIdentity now;
+        const bool here = QFileInfo(p.name).fileName() == p.name && FileIdentity::of(QDir(folder).filePath(p.name), now)
+            && now == p.file;
+        auto &count = runs[p.run];
+        count.first += here ? 1 : 0;
+        ++count.second;
+    }
+    for (const auto &count : std::as_const(runs))
+        if (count.first > 0 && count.first < count.second)
+            return Files::Mixed;
+    return Files::Whole;
+}
+
+void ExchangeLock::setTimes(std::chrono::milliseconds wait, std::chrono::milliseconds refresh)
 {
     waitMs = wait.count();
     refreshMs = refresh.count();
-    staleMs = stale.count();
 }
 
 void ExchangeLock::resetTimes()
 {
-    setTimes(std::chrono::seconds(5), std::chrono::seconds(1), std::chrono::minutes(1));
+    setTimes(std::chrono::seconds(5), std::chrono::seconds(1));
 }
 
 ExchangeLock::ExchangeLock(const QString &folder, Kind kind)
@@ -304,6 +304,64 @@ ExchangeLock::ExchangeLock(const QString &folder, Kind kind)
 ExchangeLock::~ExchangeLock()
 {
     release();
+}
+
+ExchangeLock::Found ExchangeLock::look(QByteArray &text) const
+{
+#ifdef Q_OS_UNIX
+    // Looked at before it is opened, and opened without waiting and without
+    // following a link: a pipe of the name would wait for a writer for good.
+    const QByteArray path = QFile::encodeName(m_path);
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return Found::Missing;
+        m_error = systemReason(error);
+        return Found::Failed;
+    }
+    if (!S_ISREG(st.st_mode))
+        return Found::NotAFile;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return Found::Missing;
+        if (error == ELOOP)
+            return Found::NotAFile;
+        m_error = systemReason(error);
+        return Found::Failed;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Found::NotAFile;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_error = file.errorString();
+        return Found::Failed;
+    }
+#else
+    const QFileInfo info(m_path);
+    if (!info.exists() && !info.isSymLink())
+        return Found::Missing;
+    if (!info.isFile() || info.isSymLink())
+        return Found::NotAFile;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists())
+            return Found::Missing;
+        m_error = file.errorString();
+        return Found::Failed;
+    }
+#endif
+    text = file.read(MaxMarkerSize);
+    if (file.error() != QFileDevice::NoError) {
+        m_error = file.errorString();
+        return Found::Failed;
+    }
+    return Found::Read;
 }
 
 ExchangeLock::Creation ExchangeLock::create()
@@ -337,12 +395,13 @@ ExchangeLock::Creation ExchangeLock::createWhole(const QByteArray &text)
         // exclusively and written at once; one that cannot be written whole
         // goes again, or the imports would refuse the folder for it.
         QFile file(m_path);
-        if (!openMarker(file, true)) {
-            m_error = openError(file);
-            made = QFileInfo::exists(m_path) ? Creation::Exists : Creation::Failed;
+        int openError = 0;
+        if (!openMarker(file, true, openError)) {
+            made = openError == EEXIST ? Creation::Exists : Creation::Failed;
+            m_error = systemReason(openError);
         } else if (file.write(text) != text.size() || !toDisk(file)) {
             made = Creation::Failed;
-            m_error = file.error() != QFileDevice::NoError ? file.errorString() : systemReason();
+            m_error = file.errorString();
             file.close();
             QFile::remove(m_path);
         }
@@ -357,7 +416,8 @@ bool ExchangeLock::holdFile()
     // this desk's marker still.
     m_file.setFileName(m_path);
     Marker now;
-    if (!openMarker(m_file, false) || !Marker::parse(m_file.read(MaxMarkerSize), now)
+    int error = 0;
+    if (!openMarker(m_file, false, error) || !Marker::parse(m_file.read(MaxMarkerSize), now)
         || now.token != m_marker.token) {
         m_file.close();
         return false;
@@ -370,73 +430,105 @@ bool ExchangeLock::holdFile()
 
 ExchangeLock::Outcome ExchangeLock::acquire()
 {
-    const auto start = std::chrono::steady_clock::now();
-    const auto waited = [&] {
-        return std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(waitMs.load());
-    };
-    QByteArray first;   // another machine's marker as first seen
-    bool refreshed = false;
-    for (;;) {
-        switch (create()) {
+    using Clock = std::chrono::steady_clock;
+    const auto wait = [] { return std::chrono::milliseconds(waitMs.load()); };
+    const auto start = Clock::now();
+    // The marker as this desk first saw it, and when (by this desk's clock).
+    QByteArray first;
+    auto firstSeen = start;
+    bool changed = false;
+    for (;; QThread::msleep(50)) {
+        const Creation made = create();
+        switch (made) {
         case Creation::Made:
             return Outcome::Held;
         case Creation::Exists:
             break;
         case Creation::Failed:
-            // A folder that this desk cannot write, where an import reads files
-            // that another desk wrote: no export of this desk can meet it.
-            if (m_kind == Kind::Import && !QFileInfo::exists(m_path)) {
-                m_readOnly = true;
-                return Outcome::Held;
-            }
+            // A folder that this desk cannot write, where an import reads
+            // files that another desk wrote: it reads them while no marker
+            // comes.
             if (m_kind == Kind::Export)
                 return Outcome::Failed;
             break;
         }
         QByteArray seen;
-        const Reading reading = readFile(m_path, seen);
-        if (reading == Reading::Missing)
-            continue;   // given up meanwhile: create it now
-        Marker other;
-        const bool parsed = reading == Reading::Read && Marker::parse(seen, other);
-        m_otherHost = parsed ? other.host : QString();
-        bool dead = false;
-        if (parsed && (other.unfinished || judgedByProcess(other)))
-            dead = isLeftBehind(other, nowMs(), std::chrono::milliseconds(staleMs.load()));
-        else {
-            if (first.isNull())
-                first = seen;
-            else if (seen != first)
-                refreshed = true;
-            if (waited() && !refreshed) {
-                // Not refreshed while this desk waited: gone when it is old as
-                // well; a marker that cannot be read goes by its file's age.
-                const qint64 written = parsed ? other.refreshed : QFileInfo(m_path).lastModified().toMSecsSinceEpoch();
-                dead = nowMs() - written > staleMs.load();
-            }
-        }
-        if (dead) {
-            if (m_kind == Kind::Import && (!parsed || other.kind == Kind::Export))
-                return Outcome::Unfinished;
-            // The files may mix two exports until this export ends.
-            if (takeOver(seen)) {
-                if (!parsed || other.kind == Kind::Export)
-                    m_setUnfinished = true;
+        switch (look(seen)) {
+        case Found::Read:
+            break;
+        case Found::Missing:
+            if (made == Creation::Failed) {
+                m_watching = true;
+                m_watched = QByteArray();
                 return Outcome::Held;
             }
-            if (waited())
-                return Outcome::InUse;
+            continue;   // given up meanwhile: made at the next turn
+        case Found::NotAFile:
+            return Outcome::NotAFile;
+        case Found::Failed:
+            return Outcome::Failed;
+        }
+        Marker other;
+        m_otherHost = Marker::parse(seen, other) ? other.host : QString();
+        const auto now = Clock::now();
+        if (first.isNull()) {
+            first = seen;
+            firstSeen = now;
+        } else if (seen != first)
+            changed = true;
+        switch (judge(seen, changed, now - firstSeen >= wait())) {
+        case Verdict::Gone: {
+            bool again = false;
+            const Outcome outcome = whenGone(seen, again);
+            if (!again)
+                return outcome;
             first.clear();
-            refreshed = false;
+            changed = false;
             continue;
         }
-        if (waited())
-            return Outcome::InUse;
-        QThread::msleep(50);
+        case Verdict::Live:
+            if (now - start >= wait())
+                return Outcome::InUse;
+            continue;
+        case Verdict::Watch:
+            continue;   // until it changes or was watched for the wait
+        }
     }
 }
 
-bool ExchangeLock::takeOver(const QByteArray &seen)
+ExchangeLock::Outcome ExchangeLock::whenGone(const QByteArray &seen, bool &again)
+{
+    again = false;
+    Marker old;
+    Marker::parse(seen, old);
+    // The import leaves the sign of a mixed folder in place.
+    if (m_kind == Kind::Import) {
+        const Files files = judgeFiles(old, m_folder);
+        if (files != Files::Whole) {
+            m_filesUnknown = files == Files::Unknown;
+            return Outcome::Mixed;
+        }
+    }
+    switch (takeOver(seen)) {
+    case Taking::Taken:
+        return Outcome::Held;
+    case Taking::Changed:
+        again = true;
+        return Outcome::InUse;
+    case Taking::Refused:
+        break;
+    }
+    // An import reads the files while the marker stays as it is: an export
+    // of another desk replaces it before it writes any file.
+    if (m_kind == Kind::Import) {
+        m_watching = true;
+        m_watched = seen;
+        return Outcome::Held;
+    }
+    return Outcome::Stuck;
+}
+
+ExchangeLock::Taking ExchangeLock::takeOver(const QByteArray &seen)
 {
     // This desk's marker replaces the one judged gone in one rename, when it
     // is still that one: the folder is never without a marker meanwhile,
@@ -446,25 +538,51 @@ bool ExchangeLock::takeOver(const QByteArray &seen)
     // it replaces any file.
     m_marker = Marker::own(m_kind);
     Marker old;
-    if (Marker::parse(seen, old))
+    if (Marker::parse(seen, old)) {
         for (const QString &name : std::as_const(old.kept))
             if (QFileInfo(name).fileName() == name && QFileInfo::exists(QDir(m_folder).filePath(name)))
                 m_marker.kept << name;
+        // The records of exports of which a file is still in place go on.
+        for (const Placed &p : std::as_const(old.placed)) {
+            FileIdentity now;
+            if (FileIdentity::of(QDir(m_folder).filePath(p.name), now) && now == p.file)
+                for (const Placed &q : std::as_const(old.placed))
+                    if (q.run == p.run && !m_marker.placed.contains(q))
+                        m_marker.placed << q;
+        }
+        m_marker.unknownFiles = old.unknownFiles;
+    }
     QString why;
     const QString staged = stageMarker(m_folder, m_marker.toText(), why);
-    if (staged.isEmpty())
-        return false;
-    QByteArray now;
-    std::error_code error;
-    if (readFile(m_path, now) == Reading::Read && now == seen)
-        std::filesystem::rename(fsPath(staged), fsPath(m_path), error);
-    else
-        error = std::make_error_code(std::errc::device_or_resource_busy);
-    if (error) {
-        QFile::remove(staged);
-        return false;
+    if (staged.isEmpty()) {
+        m_error = why;
+        return Taking::Refused;
     }
-    return holdFile();
+    QByteArray now;
+    if (look(now) != Found::Read || now != seen) {
+        QFile::remove(staged);
+        return Taking::Changed;
+    }
+    std::error_code error;
+    std::filesystem::rename(fsPath(staged), fsPath(m_path), error);
+    if (error) {
+        m_error = QString::fromStdString(error.message());
+        QFile::remove(staged);
+        return Taking::Refused;
+    }
+    return holdFile() ? Taking::Taken : Taking::Changed;
+}
+
+bool ExchangeLock::recordPlacing(const QVector<Placed> &files)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        for (Placed p : files) {
+            p.run = m_marker.token;
+            m_marker.placed << p;
+        }
+    }
+    return writeMarker();
 }
 
 void ExchangeLock::keepForUser(const QString &path)
@@ -473,33 +591,21 @@ void ExchangeLock::keepForUser(const QString &path)
         std::lock_guard<std::mutex> guard(m_mutex);
         m_marker.kept << QFileInfo(path).fileName();
     }
-    m_keepUnfinished = true;
     if (m_held)
         writeMarker();
 }
 
-void ExchangeLock::finished()
-{
-    m_setUnfinished = false;
-    std::lock_guard<std::mutex> guard(m_mutex);
-    QStringList there;
-    for (const QString &name : std::as_const(m_marker.kept))
-        if (QFileInfo::exists(QDir(m_folder).filePath(name)))
-            there << name;
-    m_marker.kept = there;
-    m_keepUnfinished = !there.isEmpty();
-}
-
-void ExchangeLock::writeMarker()
+bool ExchangeLock::writeMarker()
 {
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_marker.refreshed = nowMs();
     ++m_marker.count;
     const QByteArray text = m_marker.toText();
     // Written through to the disk: another machine sees the refresh only once
     // its file server has it.
-    if (m_file.seek(0) && m_file.write(text) == text.size())
-        toDisk(m_file);
+    if (m_file.seek(0) && m_file.write(text) == text.size() && toDisk(m_file))
+        return true;
+    m_error = m_file.errorString();
+    return false;
 }
 
 void ExchangeLock::refreshLoop()
@@ -516,11 +622,12 @@ void ExchangeLock::refreshLoop()
 
 bool ExchangeLock::stillHeld() const
 {
-    if (m_readOnly)
-        return !QFileInfo::exists(m_path);
     QByteArray text;
+    const Found found = look(text);
+    if (m_watching)
+        return m_watched.isNull() ? found == Found::Missing : found == Found::Read && text == m_watched;
     Marker now;
-    return m_held && readFile(m_path, text) == Reading::Read && Marker::parse(text, now) && now.token == m_marker.token;
+    return m_held && found == Found::Read && Marker::parse(text, now) && now.token == m_marker.token;
 }
 
 void ExchangeLock::release()
@@ -536,7 +643,14 @@ void ExchangeLock::release()
     if (!m_held)
         return;
     if (stillHeld()) {
-        if (m_keepUnfinished || m_setUnfinished) {
+        QStringList there;
+        for (const QString &name : std::as_const(m_marker.kept))
+            if (QFileInfo::exists(QDir(m_folder).filePath(name)))
+                there << name;
+        if (!there.isEmpty() || judgeFiles(m_marker, m_folder) != Files::Whole) {
+            // Left for the files' sake: the folder is mixed, or a file kept
+            // for the user is there.
+            m_marker.kept = there;
             m_marker.unfinished = true;
             writeMarker();
             m_file.close();

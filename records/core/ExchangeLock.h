@@ -1,8 +1,11 @@
 #pragma once
+#include "StagedFile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -15,24 +18,31 @@
 // system's file locks do not reach the other machine.
 //
 // The marker names its desk: machine, host name, boot, process and the time
-// that process started, a token of its own, and a refresh time and count that
-// a thread rewrites every second while the marker is held. A marker that
-// another desk finds is that desk's work under way as long as
+// that process started, a token of its own, and a count that a thread
+// rewrites every second while the marker is held. A marker that another desk
+// finds is that desk's work under way as long as
 //  - on the same machine since the same boot, where the system tells which
 //    processes run: the process that made it still runs (the same process id
 //    started at the same time);
 //  - otherwise (another machine; another boot id, which a desk cloned from
-//    this one's system image also has; a system that does not tell): it is
-//    refreshed while the finder waits, or it was refreshed (by its own clock)
-//    less than a minute ago.
-// Otherwise the desk that made it is gone. An export that did not end leaves
-// its marker: the files may then mix two exports, and the marker is the sign
-// that the import refuses them until an export runs to its end. A failed
-// export that could not put the old files back leaves it on purpose, and one
-// that took such a marker over replaces it in place, so that the sign never
-// goes before an export ends. An old file that could be kept only under the
-// program's temporary name is named in the marker, which then stays (and the
-// start-up clean-up leaves the folder's temporaries) until the user took it.
+//    this one's system image also has; a system that does not tell): it
+//    changes while the finder watches it for the wait, timed by the finder's
+//    own clock. No desk's clock is compared with another's.
+// Otherwise the desk that made it is gone, and another desk takes the folder
+// over by renaming its own marker over that one.
+//
+// Before an export replaces any file, its marker records the four files that
+// it is about to put in place (name and identity): an export that is killed,
+// or that could not put the old files back, leaves its marker, and the folder
+// is mixed when some files are those it put in place and others are not. The
+// import refuses only such a folder; the files as an export left them
+// untouched, or put there later by the user, are imported. A desk that takes
+// such a marker over carries its records on, so that the sign never goes
+// before the folder is whole again, and a desk that gives its marker up
+// leaves it only while the folder is mixed or an old file kept for the user
+// is there. An old file that could be kept only under the program's
+// temporary name is named in the marker, which then stays (and the start-up
+// clean-up leaves the folder's temporaries) until the user took it.
 //
 // The marker's name is not one of the program's temporaries: the start-up
 // clean-up never takes it, and it leaves the export's temporaries in a folder
@@ -45,9 +55,19 @@ public:
     };
     enum class Outcome {
         Held,
-        InUse,        // another desk's export or import is under way
-        Unfinished,   // an import found the marker of an export that did not end
-        Failed        // the marker cannot be made: errorString() says why
+        InUse,      // another desk's export or import is under way
+        Mixed,      // an import found the files of an export that did not end mixed (or not known to be whole)
+        Stuck,      // a marker whose desk is gone that this desk cannot replace: errorString() says why
+        NotAFile,   // the marker's name holds a folder, a pipe, a link...
+        Failed      // the marker cannot be made or read: errorString() gives the system's reason
+    };
+
+    // One file that an export puts in place.
+    struct Placed {
+        QString run;    // the token of the export
+        QString name;   // in the folder
+        FileIdentity file;
+        bool operator==(const Placed &other) const { return run == other.run && name == other.name && file == other.file; }
     };
 
     // What a marker says.
@@ -59,10 +79,14 @@ public:
         qint64 pid = 0;
         qint64 started = 0;   // the process's start, in the system's ticks since the boot
         QString token;
-        bool unfinished = false;   // left on purpose by an export whose files mix two exports
-        qint64 refreshed = 0;      // milliseconds since 1970 (UTC), by the writer's clock
+        bool unfinished = false;   // given up by its desk, which left it for the files' sake
         qint64 count = 0;
         QStringList kept;   // old files kept under temporary names for the user (names in the folder)
+        // The files that exports put in place, by export. A marker of an
+        // earlier version of the program records none: the files of an
+        // export of it that did not end are not known to be whole (unknownFiles).
+        QVector<Placed> placed;
+        bool unknownFiles = false;
 
         // This process's marker of the kind, with a new token.
         static Marker own(Kind kind);
@@ -76,45 +100,58 @@ public:
     static QString markerPath(const QString &folder);
 
     ExchangeLock(const QString &folder, Kind kind);
-    // Gives the marker up: removes it, or leaves it marked unfinished (keepUnfinished).
+    // Gives the marker up: removes it, or leaves it while the folder is mixed
+    // or a file kept for the user is there.
     ~ExchangeLock();
     ExchangeLock(const ExchangeLock &) = delete;
     ExchangeLock &operator=(const ExchangeLock &) = delete;
 
     // Creates the marker. One that another desk holds is waited for briefly;
-    // one whose desk is gone is taken over, except that an import leaves the
-    // marker of an export that did not end in place and answers Unfinished.
+    // one whose desk is gone is taken over, except that an import leaves in
+    // place the marker of a folder that is mixed and answers Mixed. An import
+    // that cannot write the folder, or cannot replace a marker whose desk is
+    // gone, reads the files while the marker stays as it found it.
     Outcome acquire();
     // The marker is still this one's (another desk may have judged a desk
     // frozen for long as gone and taken the folder over).
     bool stillHeld() const;
-    // The export leaves the marker when it ends: the files do not come from one export.
-    void keepUnfinished() { m_keepUnfinished = true; }
+    // Before the export's first rename: the files that it puts in place. On
+    // the disk before it returns true; false with the system's reason.
+    bool recordPlacing(const QVector<Placed> &files);
     // An old file that stays under a temporary name (path) for the user: the
     // marker names it and stays as long as the file is there.
     void keepForUser(const QString &path);
-    // The export replaced all four files: its marker goes, also one that it
-    // took over from an export that did not end, unless an old file kept for
-    // the user is still there.
-    void finished();
 
-    // The host named by the marker that made acquire() answer InUse or Unfinished.
+    // The host named by the marker that made acquire() answer other than Held.
     QString otherHost() const { return m_otherHost; }
     QString folder() const { return m_folder; }
     QString errorString() const { return m_error; }
+    // Mixed: the export that did not end is of an earlier version, which does
+    // not record its files.
+    bool filesUnknown() const { return m_filesUnknown; }
 
-    // The times of the rules above (for tests): how long a marker in use is
-    // waited for, how often a held marker is refreshed, and how old another
-    // machine's marker must be to count as left by a desk that is gone.
-    static void setTimes(std::chrono::milliseconds wait, std::chrono::milliseconds refresh, std::chrono::milliseconds stale);
+    // The times of the rules above (for tests): how long a marker is watched
+    // (a marker in use is waited for as long), and how often a held marker is
+    // refreshed.
+    static void setTimes(std::chrono::milliseconds wait, std::chrono::milliseconds refresh);
     static void resetTimes();
 
-    // True when the desk that made the marker is gone: a marker left
-    // unfinished; on this machine since this boot, when its process no longer
-    // runs; otherwise, when it was not refreshed for longer than stale before
-    // now (milliseconds since 1970). A marker of another machine that is being
-    // refreshed is live whatever the clocks say: acquire() looks for that first.
-    static bool isLeftBehind(const Marker &marker, qint64 now, std::chrono::milliseconds stale);
+    // The judgement of one marker found in the folder (text), from what this
+    // desk saw of it: whether it changed while this desk watched it, and
+    // whether it was watched for the whole wait.
+    enum class Verdict {
+        Live,   // its desk is at work
+        Gone,   // its desk is gone
+        Watch   // not known yet: watch it longer
+    };
+    static Verdict judge(const QByteArray &text, bool changedWhileWatched, bool watchedForTheWait);
+    // The files of the folder as the marker's records find them.
+    enum class Files {
+        Whole,    // none that an export put in place, or all four of one export
+        Mixed,    // some of an export's files in place beside files it did not reach
+        Unknown   // an earlier version's export did not end: its files are not recorded
+    };
+    static Files judgeFiles(const Marker &marker, const QString &folder);
 
 private:
     enum class Creation {
@@ -122,12 +159,25 @@ private:
         Exists,
         Failed
     };
+    enum class Taking {
+        Taken,
+        Changed,   // the marker changed before it could be replaced
+        Refused    // the system does not let this desk replace it: m_error says why
+    };
+    enum class Found {
+        Read,
+        Missing,
+        NotAFile,
+        Failed
+    };
 
     Creation create();
     Creation createWhole(const QByteArray &text);
-    bool takeOver(const QByteArray &seen);
+    Outcome whenGone(const QByteArray &seen, bool &again);
+    Taking takeOver(const QByteArray &seen);
+    Found look(QByteArray &text) const;
     bool holdFile();
-    void writeMarker();
+    bool writeMarker();
     void refreshLoop();
     void release();
 
@@ -137,11 +187,14 @@ private:
     Marker m_marker;
     QFile m_file;   // the marker, open while held
     bool m_held = false;
-    bool m_keepUnfinished = false;
-    bool m_setUnfinished = false;   // taken over from an export that did not end
-    bool m_readOnly = false;        // an import from a folder that this desk cannot write
-    QString m_error;
+    // An import that reads the files while the marker stays as it was found
+    // (m_watched; null: no marker): a folder that this desk cannot write, or
+    // a marker whose desk is gone that it cannot replace.
+    bool m_watching = false;
+    QByteArray m_watched;
+    mutable QString m_error;
     QString m_otherHost;
+    bool m_filesUnknown = false;
 
     std::thread m_refresher;
     std::mutex m_mutex;

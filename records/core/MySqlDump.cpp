@@ -1,5 +1,6 @@
 #include "MySqlDump.h"
 #include "Database.h"
+#include "LocalProcess.h"
 #include "PasswordProtect.h"
 #include "StagedFile.h"
 
@@ -12,10 +13,6 @@
 #include <QTemporaryFile>
 #include <filesystem>
 #include <system_error>
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <csignal>
-#endif
 
 namespace {
 
@@ -36,17 +33,6 @@ QString optionFileExtra()
 const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 const QFileDevice::Permissions NotOwner = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
     | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-
-bool isRunning(qint64 pid)
-{
-    if (pid == QCoreApplication::applicationPid())
-        return true;
-#ifdef Q_OS_UNIX
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-#else
-    return false;
-#endif
-}
 
 // Makes the folder, or keeps it, readable by its owner alone.
 bool makePrivate(const QString &folder)
@@ -129,7 +115,7 @@ void MySqlDump::removeStaleOptionFiles()
     const QDir folder(optionFolder());
     for (const QString &file : folder.entryList(QDir::Files | QDir::Hidden)) {
         const QRegularExpressionMatch match = name.match(file);
-        if (match.hasMatch() && !isRunning(match.captured(1).toLongLong()))
+        if (match.hasMatch() && !LocalProcess::runs(match.captured(1).toLongLong()))
             QFile::remove(folder.filePath(file));
     }
 }

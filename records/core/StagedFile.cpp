@@ -1,5 +1,7 @@
 #include "StagedFile.h"
+#include "Globals.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -31,7 +33,10 @@ QString prefix(const char *kind)
     return QStringLiteral(".tersolins-tmp-") + QLatin1String(kind) + QLatin1Char('-');
 }
 
-const char *const NoFreeName = "No free temporary name";
+QString noFreeName()
+{
+    return Globals::IsGreek() ? QStringLiteral("Δεν βρέθηκε ελεύθερο προσωρινό όνομα") : QStringLiteral("No free temporary name");
+}
 
 namespace {
 
@@ -101,12 +106,23 @@ bool isLeftover(const QString &fileName)
 
 }
 
-namespace {
-
 std::filesystem::path fsPath(const QString &path)
 {
     return QFileInfo(path).filesystemFilePath();
 }
+
+namespace {
+
+#ifdef Q_OS_UNIX
+FileIdentity identityOf(const struct stat &st)
+{
+    FileIdentity identity;
+    identity.inode = quint64(st.st_ino);
+    identity.size = qint64(st.st_size);
+    identity.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return identity;
+}
+#endif
 
 // Writes all of bytes; a disk that fills up gives false with the system's reason.
 bool writeAll(QFileDevice &out, const QByteArray &bytes, QString &why)
@@ -146,6 +162,25 @@ bool putOnDisk(QFileDevice &out, QString &why)
     return true;
 }
 
+}
+
+bool FileIdentity::of(const QString &path, FileIdentity &identity)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    identity = identityOf(st);
+    return true;
+#else
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink())
+        return false;
+    identity = FileIdentity();
+    identity.size = info.size();
+    identity.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    return true;
+#endif
 }
 
 StagedFile::StagedFile(const QString &target, const char *kind)
@@ -217,6 +252,21 @@ bool StagedFile::sync()
     return putOnDisk(out, m_error);
 }
 
+bool StagedFile::identity(FileIdentity &identity)
+{
+#ifdef Q_OS_UNIX
+    struct stat written;
+    if (::fstat(m_named ? m_named->handle() : m_fd, &written) != 0)
+        return failSystem();
+    identity = identityOf(written);
+    return true;
+#else
+    if (!m_named)
+        return fail(QStringLiteral("No temporary file"));
+    return FileIdentity::of(m_named->fileName(), identity) || fail(m_named->errorString());
+#endif
+}
+
 bool StagedFile::commit()
 {
     std::error_code error;
@@ -252,7 +302,7 @@ bool StagedFile::commit()
         },
         taken);
     if (linked.isEmpty())
-        return fail(taken ? QLatin1String(TempName::NoFreeName) : QString::fromLocal8Bit(std::strerror(linkError)));
+        return fail(taken ? TempName::noFreeName() : QString::fromLocal8Bit(std::strerror(linkError)));
     if (::rename(QFile::encodeName(linked).constData(), QFile::encodeName(m_target).constData()) != 0) {
         const bool failed = failSystem();
         ::unlink(QFile::encodeName(linked).constData());
@@ -294,7 +344,7 @@ bool StagedFile::keepOld()
         return true;
     }
     if (taken)
-        return fail(QLatin1String(TempName::NoFreeName));
+        return fail(TempName::noFreeName());
     if (error == std::errc::no_such_file_or_directory) {
         m_old = Old::None;
         return true;
@@ -322,7 +372,7 @@ bool StagedFile::copyOld()
         },
         taken);
     if (name.isEmpty())
-        return fail(taken ? QLatin1String(TempName::NoFreeName) : copy.errorString());
+        return fail(taken ? TempName::noFreeName() : copy.errorString());
     m_kept = name;   // removed with the object from here on
     const qint64 Chunk = 1 << 20;
     while (!old.atEnd()) {
@@ -355,11 +405,12 @@ bool StagedFile::undo()
     if (!m_committed)
         return true;
     if (m_old == Old::NotLooked)
-        return fail(QStringLiteral("The old file was not kept"));
+        return fail(Globals::IsGreek() ? QStringLiteral("Το παλιό αρχείο δεν κρατήθηκε") : QStringLiteral("The old file was not kept"));
     if (!isStillCommitted()) {
         if (m_old == Old::Kept)
             setKeptAside();
-        return fail(QStringLiteral("The file was replaced meanwhile"));
+        return fail(Globals::IsGreek() ? QStringLiteral("Το αρχείο αντικαταστάθηκε στο μεταξύ")
+                                       : QStringLiteral("The file was replaced meanwhile"));
     }
     std::error_code error;
     if (m_old == Old::None)

@@ -2,8 +2,29 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryFile>
+#include <filesystem>
 #include <functional>
 #include <memory>
+
+// The path as the standard library's file functions take it.
+std::filesystem::path fsPath(const QString &path);
+
+// Which file a name holds, as another machine that shares the folder sees it
+// too (the device number is each machine's own): its inode where the system
+// has them, its size and its modification time.
+struct FileIdentity {
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    bool operator==(const FileIdentity &other) const
+    {
+        return inode == other.inode && size == other.size && modifiedNs == other.modifiedNs;
+    }
+    bool operator!=(const FileIdentity &other) const { return !(*this == other); }
+    // The regular file of name path itself (a link is not followed); false
+    // where there is none.
+    static bool of(const QString &path, FileIdentity &identity);
+};
 
 // The program's temporary files carry a hidden name of their own,
 // ".tersolins-tmp-<kind>-XXXXXX", that no file of the user has, so that the
@@ -37,9 +58,10 @@ enum class Naming {
 };
 // Makes a file of a free name of the kind in folder: make(candidate) creates
 // it. Empty when make failed or no name was free (taken is then true, and
-// NoFreeName is the reason).
+// noFreeName() is the reason).
 QString freeName(const QString &folder, const char *kind, const std::function<Naming(const QString &)> &make, bool &taken);
-extern const char *const NoFreeName;
+// "No free temporary name", in the current language.
+QString noFreeName();
 
 // True for the name (without folder) of a temporary backup, dump, export or
 // restore file, also with the journal, WAL or shared-memory suffix that SQLite adds.
@@ -73,6 +95,8 @@ public:
     // Puts everything written on the disk (flush and fsync), so that commit()
     // is only the rename.
     bool sync();
+    // After sync(): the file that commit() will put in the target's place.
+    bool identity(FileIdentity &identity);
     // The temporary takes the target's name in one step.
     bool commit();
 

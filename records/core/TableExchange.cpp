@@ -237,6 +237,26 @@ QStringList columnsOf(const TableExchange::TableFile &file)
     return columns;
 }
 
+// Why the export or import cannot have the folder.
+QString lockRefusal(const ExchangeLock &lock, ExchangeLock::Outcome outcome)
+{
+    switch (outcome) {
+    case ExchangeLock::Outcome::Held:
+        break;
+    case ExchangeLock::Outcome::InUse:
+        return TableExchange::folderInUseMessage(lock.folder(), lock.otherHost());
+    case ExchangeLock::Outcome::Mixed:
+        return TableExchange::mixedFilesMessage(lock.folder(), lock.filesUnknown());
+    case ExchangeLock::Outcome::Stuck:
+        return TableExchange::markerStuckMessage(lock.folder(), lock.otherHost(), lock.errorString());
+    case ExchangeLock::Outcome::NotAFile:
+        return TableExchange::markerNotAFileMessage(lock.folder());
+    case ExchangeLock::Outcome::Failed:
+        break;
+    }
+    return QStringLiteral("%1: %2").arg(QLatin1String(ExchangeLock::FileName), lock.errorString());
+}
+
 // Reports progress every so many rows: often enough to keep the window painted.
 const int RowsPerStep = 1000;
 
@@ -307,15 +327,9 @@ void TableExchange::exportFiles(Database &db, Progress &progress)
     // Another desk's export or import of this folder is waited for briefly:
     // files from two exports must not meet.
     ExchangeLock lock(QDir::currentPath(), ExchangeLock::Kind::Export);
-    switch (lock.acquire()) {
-    case ExchangeLock::Outcome::Held:
-        break;
-    case ExchangeLock::Outcome::Failed:
-        throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(ExchangeLock::FileName), lock.errorString()));
-    case ExchangeLock::Outcome::InUse:
-    case ExchangeLock::Outcome::Unfinished:
-        throw AppError(folderInUseMessage(lock.folder(), lock.otherHost()));
-    }
+    const ExchangeLock::Outcome outcome = lock.acquire();
+    if (outcome != ExchangeLock::Outcome::Held)
+        throw AppError(lockRefusal(lock, outcome));
 
     // Steps: the four tables read, then the four files written.
     const int steps = tables().size() + 1;
@@ -353,6 +367,18 @@ void TableExchange::exportFiles(Database &db, Progress &progress)
     for (int i = 0; i < tables().size(); ++i)
         if (!outs[i]->keepOld())
             throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(tables()[i].fileName), outs[i]->errorString()));
+    // The marker records the four files before the first rename: the import
+    // then tells the files of an export killed between its renames from those
+    // of one that replaced none or all, and from files put there later.
+    QVector<ExchangeLock::Placed> placing;
+    for (int i = 0; i < tables().size(); ++i) {
+        FileIdentity written;
+        if (!outs[i]->identity(written))
+            throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(tables()[i].fileName), outs[i]->errorString()));
+        placing << ExchangeLock::Placed{QString(), QLatin1String(tables()[i].fileName), written};
+    }
+    if (!lock.recordPlacing(placing))
+        throw AppError(QStringLiteral("%1: %2").arg(QLatin1String(ExchangeLock::FileName), lock.errorString()));
     // Each rename only while the marker is still this export's: a desk that
     // was frozen for long may have been judged gone by another.
     for (int i = 0; i < tables().size(); ++i) {
@@ -370,12 +396,9 @@ void TableExchange::exportFiles(Database &db, Progress &progress)
                 if (TempName::isLeftover(QFileInfo(kept).fileName()))
                     lock.keepForUser(kept);
             }
-        // Until an export runs to its end, the import refuses files that mix two exports.
-        if (!notPutBack.isEmpty())
-            lock.keepUnfinished();
+        // The marker stays while the files mix two exports: the import refuses them.
         throw AppError(notReplacedMessage(QLatin1String(tables()[i].fileName), reason, notPutBack));
     }
-    lock.finished();
 }
 
 QString TableExchange::NextField(QString &L)
@@ -440,15 +463,9 @@ void TableExchange::importFiles(Database &db, Progress &progress)
     {
         // The four files are read while no export of another desk writes them.
         ExchangeLock lock(QDir::currentPath(), ExchangeLock::Kind::Import);
-        switch (lock.acquire()) {
-        case ExchangeLock::Outcome::Held:
-            break;
-        case ExchangeLock::Outcome::Failed:
-        case ExchangeLock::Outcome::InUse:
-            throw ImportError(folderInUseMessage(lock.folder(), lock.otherHost()));
-        case ExchangeLock::Outcome::Unfinished:
-            throw ImportError(unfinishedExportMessage(lock.folder()));
-        }
+        const ExchangeLock::Outcome outcome = lock.acquire();
+        if (outcome != ExchangeLock::Outcome::Held)
+            throw ImportError(lockRefusal(lock, outcome));
         for (const TableFile &file : tables()) {
             bytes << readRegularFile(QLatin1String(file.fileName));
             lines += rowCount(bytes.last());
@@ -521,28 +538,71 @@ QString TableExchange::notPutBackText(const QString &file, const QString &reason
 QString TableExchange::folderInUseMessage(const QString &folder, const QString &host)
 {
     const bool greek = Globals::IsGreek();
+    const QString marker = QLatin1String(ExchangeLock::FileName);
     if (host.isEmpty())
-        return greek ? QStringLiteral("Ο φάκελος %1 χρησιμοποιείται από εξαγωγή ή εισαγωγή άλλης θέσης εργασίας. "
-                                      "Δοκιμάστε ξανά σε λίγο.")
-                           .arg(QDir::toNativeSeparators(folder))
-                     : QStringLiteral("The folder %1 is in use by another desk's export or import. Try again in a moment.")
-                           .arg(QDir::toNativeSeparators(folder));
-    return greek ? QStringLiteral("Ο φάκελος %1 χρησιμοποιείται από εξαγωγή ή εισαγωγή άλλης θέσης εργασίας (υπολογιστής %2). "
-                                  "Δοκιμάστε ξανά σε λίγο.")
-                       .arg(QDir::toNativeSeparators(folder), host)
-                 : QStringLiteral("The folder %1 is in use by another desk's export or import (computer %2). Try again in a moment.")
-                       .arg(QDir::toNativeSeparators(folder), host);
+        return greek ? QStringLiteral("Ο φάκελος %1 χρησιμοποιείται από εξαγωγή ή εισαγωγή άλλης θέσης εργασίας "
+                                      "(αρχείο σήμανσης %2). Δοκιμάστε ξανά σε λίγο.")
+                           .arg(QDir::toNativeSeparators(folder), marker)
+                     : QStringLiteral("The folder %1 is in use by another desk's export or import (marker file %2). "
+                                      "Try again in a moment.")
+                           .arg(QDir::toNativeSeparators(folder), marker);
+    return greek ? QStringLiteral("Ο φάκελος %1 χρησιμοποιείται από εξαγωγή ή εισαγωγή άλλης θέσης εργασίας (υπολογιστής %2, "
+                                  "αρχείο σήμανσης %3). Δοκιμάστε ξανά σε λίγο.")
+                       .arg(QDir::toNativeSeparators(folder), host, marker)
+                 : QStringLiteral("The folder %1 is in use by another desk's export or import (computer %2, marker file %3). "
+                                  "Try again in a moment.")
+                       .arg(QDir::toNativeSeparators(folder), host, marker);
 }
 
-QString TableExchange::unfinishedExportMessage(const QString &folder)
+QString TableExchange::mixedFilesMessage(const QString &folder, bool unknown)
+{
+    const bool greek = Globals::IsGreek();
+    const QString marker = QLatin1String(ExchangeLock::FileName);
+    if (unknown)
+        return greek ? QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και μπορεί να μην είναι "
+                                      "της ίδιας εξαγωγής: το αρχείο σήμανσης %2 είναι προηγούμενης έκδοσης και δεν λέει ποια "
+                                      "αρχεία αντικατέστησε. Κάντε ξανά εξαγωγή ή, αν τα τέσσερα αρχεία είναι της ίδιας "
+                                      "εξαγωγής, διαγράψτε το %2.")
+                           .arg(QDir::toNativeSeparators(folder), marker)
+                     : QStringLiteral("The files in the folder %1 are from an export that did not end and may not be of one "
+                                      "export: the marker file %2 is of an earlier version and does not say which files it "
+                                      "replaced. Export again or, if the four files are of one export, delete %2.")
+                           .arg(QDir::toNativeSeparators(folder), marker);
+    return greek ? QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και δεν είναι της ίδιας "
+                                  "εξαγωγής: κάποια τα αντικατέστησε και άλλα όχι (αρχείο σήμανσης %2). Κάντε ξανά εξαγωγή "
+                                  "ή βάλτε στον φάκελο και τα τέσσερα αρχεία μιας εξαγωγής.")
+                       .arg(QDir::toNativeSeparators(folder), marker)
+                 : QStringLiteral("The files in the folder %1 are from an export that did not end and are not of one export: "
+                                  "it replaced some of them and not the others (marker file %2). Export again, or put all "
+                                  "four files of one export into the folder.")
+                       .arg(QDir::toNativeSeparators(folder), marker);
+}
+
+QString TableExchange::markerStuckMessage(const QString &folder, const QString &host, const QString &reason)
+{
+    const bool greek = Globals::IsGreek();
+    const QString marker = QLatin1String(ExchangeLock::FileName);
+    const QString computer = host.isEmpty() ? QString()
+                                            : (greek ? QStringLiteral(" (υπολογιστής %1)") : QStringLiteral(" (computer %1)")).arg(host);
+    return greek ? QStringLiteral("Το αρχείο σήμανσης %2 του φακέλου %1 το άφησε εξαγωγή ή εισαγωγή που δεν τελείωσε%3 και "
+                                  "δεν μπορεί να αντικατασταθεί: %4. Ζητήστε από τον κάτοχό του ή τον διαχειριστή να το "
+                                  "διαγράψει, ή κάντε την εξαγωγή σε άλλο φάκελο.")
+                       .arg(QDir::toNativeSeparators(folder), marker, computer, reason)
+                 : QStringLiteral("The marker file %2 in the folder %1 was left by an export or import that did not end%3 "
+                                  "and cannot be replaced: %4. Ask its owner or an administrator to delete it, or export "
+                                  "into another folder.")
+                       .arg(QDir::toNativeSeparators(folder), marker, computer, reason);
+}
+
+QString TableExchange::markerNotAFileMessage(const QString &folder)
 {
     return Globals::IsGreek()
-        ? QStringLiteral("Τα αρχεία του φακέλου %1 είναι από εξαγωγή που δεν τελείωσε και μπορεί να μην είναι της ίδιας "
-                         "εξαγωγής. Κάντε ξανά εξαγωγή.")
-              .arg(QDir::toNativeSeparators(folder))
-        : QStringLiteral("The files in the folder %1 are from an export that did not end and may not be of one export. "
-                         "Export again.")
-              .arg(QDir::toNativeSeparators(folder));
+        ? QStringLiteral("Το %2 στον φάκελο %1 δεν είναι αρχείο (είναι φάκελος, σωλήνωση ή σύνδεσμος) και δεν μπορεί να "
+                         "κρατήσει τον φάκελο για την εξαγωγή ή την εισαγωγή. Διαγράψτε το και δοκιμάστε ξανά.")
+              .arg(QDir::toNativeSeparators(folder), QLatin1String(ExchangeLock::FileName))
+        : QStringLiteral("%2 in the folder %1 is not a file (it is a folder, a pipe or a link) and cannot hold the folder "
+                         "for the export or import. Delete it and try again.")
+              .arg(QDir::toNativeSeparators(folder), QLatin1String(ExchangeLock::FileName));
 }
 
 QString TableExchange::folderTakenReason()

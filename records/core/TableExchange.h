@@ -81,8 +81,8 @@ public:
     static void replaceTables(Database &db, const Contents &contents, Progress &progress = Progress::none());
     // Reads and checks the four files of the current directory, then replaces
     // the tables with them. A file that is not a regular file is refused; the
-    // files are read while no other desk exports into the folder, and those
-    // of an export that did not end are refused. The progress begins once the files' bytes are in
+    // files are read while no other desk exports into the folder, and a set
+    // that an export which did not end left mixed is refused. The progress begins once the files' bytes are in
     // and counts every line twice: when it is read and when it is written.
     static void importFiles(Database &db, Progress &progress = Progress::none());
 
@@ -97,10 +97,16 @@ public:
     // One file of notPutBack: its name, why, and the name under which its old
     // file stays (none where the file had no old one).
     static QString notPutBackText(const QString &file, const QString &reason, const QString &kept);
-    // Another desk's export or import of the folder is under way (host: its computer, where known).
+    // Another desk's export or import of the folder is under way (host: its computer, where known); names the marker.
     static QString folderInUseMessage(const QString &folder, const QString &host);
-    // The import refuses the files of an export that did not end.
-    static QString unfinishedExportMessage(const QString &folder);
+    // The import refuses the files of an export that did not end, which it
+    // left mixed (or, unknown, which an earlier version left unrecorded).
+    static QString mixedFilesMessage(const QString &folder, bool unknown);
+    // The marker of an export or import that did not end, which this desk
+    // cannot replace (reason: the system's).
+    static QString markerStuckMessage(const QString &folder, const QString &host, const QString &reason);
+    // The marker's name holds something that is not a file.
+    static QString markerNotAFileMessage(const QString &folder);
     // Why an export stopped before it replaced a file: another desk judged it gone and took the folder.
     static QString folderTakenReason();
     static QString importCaption();
