@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <sqlite3.h>
 
 class Startup : public ProgramTest {};
@@ -346,6 +348,42 @@ TEST_F(FirstStart, ASqliteFileWithOtherColumnsIsNotOpenedAndStaysAsItWas)
             EXPECT_EQ(readFile("tersolins.db"), before);
         }
     }
+}
+
+TEST_F(FirstStart, TwoCopiesOpeningOneNewFileBothFindTheTables)
+{
+    // The program's tables as a first opening makes them.
+    QStringList tables;
+    {
+        Database model(QStringLiteral("model"));
+        model.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("model.db"));
+        QSqlQuery ddl = model.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'"));
+        while (ddl.next())
+            tables << ddl.value(0).toString();
+    }
+    ASSERT_FALSE(tables.isEmpty());
+
+    // The other copy makes them in the new file and has not committed yet
+    // when this one opens the file; it commits while this one waits.
+    std::promise<void> making;
+    std::thread other([&] {
+        sqlite3 *file = nullptr;
+        sqlite3_open("tersolins.db", &file);
+        sqlite3_busy_timeout(file, 10000);
+        sqlite3_exec(file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const QString &sql : tables)
+            EXPECT_EQ(sqlite3_exec(file, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+        making.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(sqlite3_exec(file, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+        sqlite3_close(file);
+    });
+    making.get_future().wait();
+    Database conn(QStringLiteral("second"));
+    EXPECT_NO_THROW(conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db")));
+    other.join();
+    ASSERT_TRUE(conn.isOpen());
+    EXPECT_EQ(ProgramSchema::ofSqlite(sqliteHandle(conn)).missing(), QStringList());
 }
 
 TEST_F(EngineChange, SealedPasswordWithoutItsKeyFileNamesTheFile)
