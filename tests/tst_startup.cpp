@@ -251,6 +251,47 @@ TEST_F(EngineChange, ToANetworkWithoutItsPasswordIsRefusedInGreekAlone)
               QStringLiteral("SQLite"));
 }
 
+TEST_F(FirstStart, ANetworkFirstStartWhosePasswordCannotBeSealedIsAskedAgain)
+{
+    // A key file of the wrong length: no password can be sealed.
+    writeFile("secret.key", QByteArray("too short"));
+    PasswordProtect::setKeyFilePath(path(QStringLiteral("secret.key")));
+    struct KeyFileAgain {
+        ~KeyFileAgain() { PasswordProtect::setKeyFilePath(QString()); }
+    } keyFileAgain;
+    const auto networkChosen = [this] {
+        prompter.dialogHandlers.push_back([](QDialog &d) {
+            auto &first = static_cast<TdlgFirstTime &>(d);
+            first.FLanguageChoice = QStringLiteral("English");
+            first.FEngineChoice = QStringLiteral("MySQL");
+            return int(QDialog::Accepted);
+        });
+        prompter.dialogHandlers.push_back([](QDialog &d) {
+            auto &setup = static_cast<TdlgSetupMySQL &>(d);
+            setup.FPassword = QStringLiteral("Pass_word9");
+            setup.FCreated = true;
+            return int(QDialog::Accepted);
+        });
+    };
+    networkChosen();
+    {
+        Tersolins program;
+        ASSERT_TRUE(program.createWindows());
+        EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+    }
+    EXPECT_TRUE(IniFile(QStringLiteral("User.ini")).readString(QStringLiteral("Database"), QStringLiteral("Engine")).isEmpty());
+
+    // The next start asks again.
+    prompter.dialogs.clear();
+    networkChosen();
+    {
+        Tersolins program;
+        program.createWindows();
+        EXPECT_EQ(prompter.dialogs.value(0), QStringLiteral("dlgFirstTime"));
+    }
+}
+
 TEST_F(FirstStart, FileThatIsNotADatabaseIsReportedOnce)
 {
     writeSqliteIni();
