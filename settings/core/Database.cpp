@@ -114,7 +114,7 @@ void Database::open(const QString &engine, const QString &server, const QString 
         QSqlDatabase d = QSqlDatabase::addDatabase(driver, m_name);
         if (driver == QLatin1String("QSQLITE")) {
             if (dbName.trimmed().isEmpty())
-                throw DbError(QStringLiteral("No database file name is set"));
+                throw DbError(SettingsTexts::noDatabaseFileName(Globals::IsGreek()));
             d.setDatabaseName(dbName);
         } else {
             const ServerAddress address = parseServer(server);
