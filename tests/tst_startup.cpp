@@ -77,16 +77,23 @@ TEST_P(Startup, StoredSortIsIgnoredAndTheFileMenuExitStoresTheBoard)
 
 INSTANTIATE_ENGINES(Startup);
 
-class FirstStart : public TempDirTest {};
+class FirstStart : public TempDirTest {
+protected:
+    // The first-start dialog is answered with a language and an engine.
+    void answerFirstTime(const char *language, const char *engine)
+    {
+        prompter.dialogHandlers.push_back([language, engine](QDialog &d) {
+            auto &first = static_cast<TdlgFirstTime &>(d);
+            first.FLanguageChoice = QLatin1String(language);
+            first.FEngineChoice = QLatin1String(engine);
+            return int(QDialog::Accepted);
+        });
+    }
+};
 
 TEST_F(FirstStart, LocalWritesSettingsAndCreatesTheTables)
 {
-    prompter.dialogHandlers.push_back([](QDialog &d) {
-        auto &first = static_cast<TdlgFirstTime &>(d);
-        first.FLanguageChoice = QStringLiteral("Greek");
-        first.FEngineChoice = QStringLiteral("SQLite");
-        return int(QDialog::Accepted);
-    });
+    answerFirstTime("Greek", "SQLite");
     Tersolins program;
     ASSERT_TRUE(program.createWindows());
     ASSERT_EQ(prompter.dialogs.value(0), QStringLiteral("dlgFirstTime"));
@@ -159,12 +166,7 @@ TEST_F(FirstStart, SettingsThatCannotBeWrittenAreReportedAndNotCalledASuccess)
 {
     // A folder where the settings file should be: nothing can be written to it.
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("User.ini")));
-    prompter.dialogHandlers.push_back([](QDialog &d) {
-        auto &first = static_cast<TdlgFirstTime &>(d);
-        first.FLanguageChoice = QStringLiteral("English");
-        first.FEngineChoice = QStringLiteral("SQLite");
-        return int(QDialog::Accepted);
-    });
+    answerFirstTime("English", "SQLite");
     Tersolins program;
     ASSERT_TRUE(program.createWindows());
     EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();
@@ -205,12 +207,7 @@ TEST_F(EngineChange, ToALocalFileWithoutItsSectionIsReportedAndTheWayBackStaysOp
 
 TEST_F(FirstStart, UnfinishedNetworkSetUpEndsTheProgramAndWritesNothing)
 {
-    prompter.dialogHandlers.push_back([](QDialog &d) {
-        auto &first = static_cast<TdlgFirstTime &>(d);
-        first.FLanguageChoice = QStringLiteral("English");
-        first.FEngineChoice = QStringLiteral("MySQL");
-        return int(QDialog::Accepted);
-    });
+    answerFirstTime("English", "MySQL");
     prompter.dialogHandlers.push_back([](QDialog &d) {
         auto &setup = static_cast<TdlgSetupMySQL &>(d);
         EXPECT_TRUE(setup.FEnglish);
@@ -260,12 +257,7 @@ TEST_F(FirstStart, ANetworkFirstStartWhosePasswordCannotBeSealedIsAskedAgain)
         ~KeyFileAgain() { PasswordProtect::setKeyFilePath(QString()); }
     } keyFileAgain;
     const auto networkChosen = [this] {
-        prompter.dialogHandlers.push_back([](QDialog &d) {
-            auto &first = static_cast<TdlgFirstTime &>(d);
-            first.FLanguageChoice = QStringLiteral("English");
-            first.FEngineChoice = QStringLiteral("MySQL");
-            return int(QDialog::Accepted);
-        });
+        answerFirstTime("English", "MySQL");
         prompter.dialogHandlers.push_back([](QDialog &d) {
             auto &setup = static_cast<TdlgSetupMySQL &>(d);
             setup.FPassword = QStringLiteral("Pass_word9");
