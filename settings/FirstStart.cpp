@@ -47,11 +47,15 @@ FirstStart::Outcome FirstStart::run(QWidget *owner)
     try {
         Globals::SaveLanguage();
         IniFile ini{QLatin1String(Globals::SettingsFileName)};
-        ConnectionSettings::writeEngine(ini, Globals::Engine);
+        // The engine last: until it is stored the next start asks again, so a
+        // connection that could not be stored whole is never taken as one. Its
+        // key comes first empty, to keep the file's order of sections.
+        ConnectionSettings::writeEngine(ini, QString());
         connection.write(ini, Globals::Engine);
+        ConnectionSettings::writeEngine(ini, Globals::Engine);
     } catch (const AppError &e) {
-        // Nothing reached the settings file: no success is claimed and there is
-        // no database to open.
+        // No engine reached the settings file: no success is claimed, there is
+        // no database to open, and the next start asks again.
         Prompts::get().showError(e.message());
         return Outcome::NotSaved;
     }

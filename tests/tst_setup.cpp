@@ -7,12 +7,16 @@
 #include "MySqlSetup.h"
 #include "PasswordProtect.h"
 #include "PrivateMariaDb.h"
+#include "SettingsTexts.h"
 #include "SetupMySQL.h"
 #include "Tersolins.h"
 #include "Varduna.h"
 #include "firsttime.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -1329,4 +1333,122 @@ TEST_F(PasswordProtectTest, aDamagedKeyFileIsReportedNotReplaced)
     PasswordProtect::setKeyFilePath(path(QStringLiteral("short.key")));
     EXPECT_THROW(PasswordProtect::protect(QStringLiteral("secret")), SettingsError);
     EXPECT_EQ(readFile(QStringLiteral("short.key")), QByteArray("too short"));
+}
+
+// An earlier version killed between making the key file and writing it left
+// it empty: no password can have been sealed with it.
+TEST_F(PasswordProtectTest, anEmptyKeyFileIsMadeAnew)
+{
+    const QString keyFile = PasswordProtect::keyFilePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(keyFile).absolutePath()));
+    QFile empty(keyFile);
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const QString stored = PasswordProtect::protect(QStringLiteral("secret"));
+    EXPECT_EQ(PasswordProtect::unprotect(stored), QStringLiteral("secret"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(keyFile).constData(), &st), 0);
+    EXPECT_EQ(st.st_size, 32);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(QFileInfo(keyFile).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("secret.key")});
+}
+
+TEST_F(PasswordProtectTest, whatStopsASealingIsSaidInTheLanguageOfTheWindow)
+{
+    writeFile(QStringLiteral("short.key"), QByteArray("too short"));
+    writeFile(QStringLiteral("a file"), QByteArray());
+    const QString damaged = path(QStringLiteral("short.key"));
+    const QString underAFile = path(QStringLiteral("a file/secret.key"));
+    const QString file = QStringLiteral("/home/user/.config/tersolins/secret.key");
+    const auto sealing = [](const QString &keyFile) {
+        PasswordProtect::setKeyFilePath(keyFile);
+        try {
+            PasswordProtect::protect(QStringLiteral("secret"));
+        } catch (const AppError &e) {
+            return e.message();
+        }
+        return QStringLiteral("no error");
+    };
+    const auto opening = [] {
+        Database conn(QStringLiteral("nameless"));
+        try {
+            conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QString());
+        } catch (const AppError &e) {
+            return e.message();
+        }
+        return QStringLiteral("no error");
+    };
+    const struct {
+        const char *language;
+        std::function<QString()> message;
+        QString expected;
+    } cases[] = {
+        {"English", [&] { return sealing(damaged); },
+         QStringLiteral("The key file \"%1\" is damaged. Put back a copy of it, or remove it and try again: a password "
+                        "sealed with it is then entered again in User.ini.")
+             .arg(damaged)},
+        {"Greek", [&] { return sealing(damaged); },
+         QStringLiteral("Το αρχείο κλειδιού \"%1\" είναι κατεστραμμένο. Βάλτε πίσω ένα αντίγραφό του, ή διαγράψτε το και "
+                        "δοκιμάστε ξανά: ένας κωδικός κρυπτογραφημένος με αυτό γράφεται τότε ξανά στο User.ini.")
+             .arg(damaged)},
+        {"English", [&] { return sealing(underAFile); },
+         QStringLiteral("Cannot create the key file \"%1\": Not a directory").arg(underAFile)},
+        {"Greek", [&] { return sealing(underAFile); },
+         QStringLiteral("Δεν μπορεί να δημιουργηθεί το αρχείο κλειδιού \"%1\": Not a directory").arg(underAFile)},
+        {"English", opening, QStringLiteral("No database file name is set (Database in the section [SQLite] of User.ini)")},
+        {"Greek", opening,
+         QStringLiteral("Δεν έχει οριστεί όνομα αρχείου βάσης δεδομένων (Database στην ενότητα [SQLite] του User.ini)")},
+        // What the system rarely lets happen: the texts alone.
+        {"English", [&] { return SettingsTexts::keyFileNotWritten(false, file, QStringLiteral("No space left on device")); },
+         QStringLiteral("Cannot write the key file \"%1\": No space left on device").arg(file)},
+        {"Greek", [&] { return SettingsTexts::keyFileNotWritten(true, file, QStringLiteral("No space left on device")); },
+         QStringLiteral("Δεν μπορεί να γραφτεί το αρχείο κλειδιού \"%1\": No space left on device").arg(file)},
+        {"English", [&] { return SettingsTexts::keyFileUnreadable(false, file, QStringLiteral("Permission denied")); },
+         QStringLiteral("Cannot read the key file \"%1\": Permission denied").arg(file)},
+        {"Greek", [&] { return SettingsTexts::keyFileUnreadable(true, file, QStringLiteral("Permission denied")); },
+         QStringLiteral("Δεν μπορεί να διαβαστεί το αρχείο κλειδιού \"%1\": Permission denied").arg(file)},
+        {"English", [] { return SettingsTexts::encryptionNotStarted(false); },
+         QStringLiteral("The encryption library could not be started")},
+        {"Greek", [] { return SettingsTexts::encryptionNotStarted(true); },
+         QStringLiteral("Η βιβλιοθήκη κρυπτογράφησης δεν μπόρεσε να ξεκινήσει")},
+    };
+    for (const auto &c : cases) {
+        Globals::Language = QLatin1String(c.language);
+        EXPECT_EQ(c.message(), c.expected);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("short.key")), QByteArray("too short"));
+}
+
+// Two copies of the program make the key at once, or one is killed while it
+// makes it: a reader sees no key file or a whole one, and the copy that comes
+// second uses the key that the first one put in place.
+TEST_F(PasswordProtectTest, aKeyBeingMadeIsNeverSeenHalfWritten)
+{
+    const QString keyFile = PasswordProtect::keyFilePath();
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "second");
+        QFile::remove(keyFile);
+        QProcess other;
+        other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        other.start(QStringLiteral(KEY_HELPER), {keyFile, QStringLiteral("other's"), QStringLiteral("hold")});
+        ASSERT_TRUE(other.waitForReadyRead(30000));
+        ASSERT_EQ(other.readLine(), QByteArray("holding\n"));
+        EXPECT_FALSE(QFileInfo::exists(keyFile));
+        if (killed) {
+            other.kill();
+            other.waitForFinished();
+        }
+
+        const QString mine = PasswordProtect::protect(QStringLiteral("mine"));
+        EXPECT_EQ(PasswordProtect::unprotect(mine), QStringLiteral("mine"));
+        if (killed)
+            continue;
+        other.write("\n");
+        ASSERT_TRUE(other.waitForFinished(30000));
+        EXPECT_EQ(other.exitCode(), 0);
+        const QString sealed = QString::fromLatin1(other.readAll().trimmed());
+        EXPECT_EQ(PasswordProtect::unprotect(sealed), QStringLiteral("other's")) << sealed.toStdString();
+        EXPECT_EQ(PasswordProtect::unprotect(mine), QStringLiteral("mine"));
+    }
 }

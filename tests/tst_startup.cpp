@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <sqlite3.h>
 
 class Startup : public ProgramTest {};
@@ -75,16 +77,23 @@ TEST_P(Startup, StoredSortIsIgnoredAndTheFileMenuExitStoresTheBoard)
 
 INSTANTIATE_ENGINES(Startup);
 
-class FirstStart : public TempDirTest {};
+class FirstStart : public TempDirTest {
+protected:
+    // The first-start dialog is answered with a language and an engine.
+    void answerFirstTime(const char *language, const char *engine)
+    {
+        prompter.dialogHandlers.push_back([language, engine](QDialog &d) {
+            auto &first = static_cast<TdlgFirstTime &>(d);
+            first.FLanguageChoice = QLatin1String(language);
+            first.FEngineChoice = QLatin1String(engine);
+            return int(QDialog::Accepted);
+        });
+    }
+};
 
 TEST_F(FirstStart, LocalWritesSettingsAndCreatesTheTables)
 {
-    prompter.dialogHandlers.push_back([](QDialog &d) {
-        auto &first = static_cast<TdlgFirstTime &>(d);
-        first.FLanguageChoice = QStringLiteral("Greek");
-        first.FEngineChoice = QStringLiteral("SQLite");
-        return int(QDialog::Accepted);
-    });
+    answerFirstTime("Greek", "SQLite");
     Tersolins program;
     ASSERT_TRUE(program.createWindows());
     ASSERT_EQ(prompter.dialogs.value(0), QStringLiteral("dlgFirstTime"));
@@ -157,12 +166,7 @@ TEST_F(FirstStart, SettingsThatCannotBeWrittenAreReportedAndNotCalledASuccess)
 {
     // A folder where the settings file should be: nothing can be written to it.
     ASSERT_TRUE(QDir().mkdir(QStringLiteral("User.ini")));
-    prompter.dialogHandlers.push_back([](QDialog &d) {
-        auto &first = static_cast<TdlgFirstTime &>(d);
-        first.FLanguageChoice = QStringLiteral("English");
-        first.FEngineChoice = QStringLiteral("SQLite");
-        return int(QDialog::Accepted);
-    });
+    answerFirstTime("English", "SQLite");
     Tersolins program;
     ASSERT_TRUE(program.createWindows());
     EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();
@@ -203,12 +207,7 @@ TEST_F(EngineChange, ToALocalFileWithoutItsSectionIsReportedAndTheWayBackStaysOp
 
 TEST_F(FirstStart, UnfinishedNetworkSetUpEndsTheProgramAndWritesNothing)
 {
-    prompter.dialogHandlers.push_back([](QDialog &d) {
-        auto &first = static_cast<TdlgFirstTime &>(d);
-        first.FLanguageChoice = QStringLiteral("English");
-        first.FEngineChoice = QStringLiteral("MySQL");
-        return int(QDialog::Accepted);
-    });
+    answerFirstTime("English", "MySQL");
     prompter.dialogHandlers.push_back([](QDialog &d) {
         auto &setup = static_cast<TdlgSetupMySQL &>(d);
         EXPECT_TRUE(setup.FEnglish);
@@ -247,6 +246,42 @@ TEST_F(EngineChange, ToANetworkWithoutItsPasswordIsRefusedInGreekAlone)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Varduna - Local"));
     EXPECT_EQ(IniFile(QStringLiteral("User.ini")).readString(QStringLiteral("Database"), QStringLiteral("Engine")),
               QStringLiteral("SQLite"));
+}
+
+TEST_F(FirstStart, ANetworkFirstStartWhosePasswordCannotBeSealedIsAskedAgain)
+{
+    // A key file of the wrong length: no password can be sealed.
+    writeFile("secret.key", QByteArray("too short"));
+    PasswordProtect::setKeyFilePath(path(QStringLiteral("secret.key")));
+    struct KeyFileAgain {
+        ~KeyFileAgain() { PasswordProtect::setKeyFilePath(QString()); }
+    } keyFileAgain;
+    const auto networkChosen = [this] {
+        answerFirstTime("English", "MySQL");
+        prompter.dialogHandlers.push_back([](QDialog &d) {
+            auto &setup = static_cast<TdlgSetupMySQL &>(d);
+            setup.FPassword = QStringLiteral("Pass_word9");
+            setup.FCreated = true;
+            return int(QDialog::Accepted);
+        });
+    };
+    networkChosen();
+    {
+        Tersolins program;
+        ASSERT_TRUE(program.createWindows());
+        EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();
+        EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.messages.join('\n').toStdString();
+    }
+    EXPECT_TRUE(IniFile(QStringLiteral("User.ini")).readString(QStringLiteral("Database"), QStringLiteral("Engine")).isEmpty());
+
+    // The next start asks again.
+    prompter.dialogs.clear();
+    networkChosen();
+    {
+        Tersolins program;
+        program.createWindows();
+        EXPECT_EQ(prompter.dialogs.value(0), QStringLiteral("dlgFirstTime"));
+    }
 }
 
 TEST_F(FirstStart, FileThatIsNotADatabaseIsReportedOnce)
@@ -346,6 +381,42 @@ TEST_F(FirstStart, ASqliteFileWithOtherColumnsIsNotOpenedAndStaysAsItWas)
             EXPECT_EQ(readFile("tersolins.db"), before);
         }
     }
+}
+
+TEST_F(FirstStart, TwoCopiesOpeningOneNewFileBothFindTheTables)
+{
+    // The program's tables as a first opening makes them.
+    QStringList tables;
+    {
+        Database model(QStringLiteral("model"));
+        model.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("model.db"));
+        QSqlQuery ddl = model.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%'"));
+        while (ddl.next())
+            tables << ddl.value(0).toString();
+    }
+    ASSERT_FALSE(tables.isEmpty());
+
+    // The other copy makes them in the new file and has not committed yet
+    // when this one opens the file; it commits while this one waits.
+    std::promise<void> making;
+    std::thread other([&] {
+        sqlite3 *file = nullptr;
+        sqlite3_open("tersolins.db", &file);
+        sqlite3_busy_timeout(file, 10000);
+        sqlite3_exec(file, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (const QString &sql : tables)
+            EXPECT_EQ(sqlite3_exec(file, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+        making.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(sqlite3_exec(file, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(file);
+        sqlite3_close(file);
+    });
+    making.get_future().wait();
+    Database conn(QStringLiteral("second"));
+    EXPECT_NO_THROW(conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db")));
+    other.join();
+    ASSERT_TRUE(conn.isOpen());
+    EXPECT_EQ(ProgramSchema::ofSqlite(sqliteHandle(conn)).missing(), QStringList());
 }
 
 TEST_F(EngineChange, SealedPasswordWithoutItsKeyFileNamesTheFile)

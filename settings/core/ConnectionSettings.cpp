@@ -47,9 +47,11 @@ QString ConnectionSettings::readDatabase(const IniFile &ini, const QString &engi
 
 void ConnectionSettings::write(IniFile &ini, const QString &engine) const
 {
+    // Sealed first: a password that cannot be sealed leaves the section as it was.
+    const QString sealed = PasswordProtect::protect(password);
     ini.writeString(engine, ServerKey, server);
     ini.writeString(engine, UserNameKey, userName);
-    ini.writeString(engine, PasswordKey, PasswordProtect::protect(password));
+    ini.writeString(engine, PasswordKey, sealed);
     ini.writeString(engine, DatabaseKey, database);
 }
 

@@ -20,7 +20,8 @@ public:
 
     // The engine's section; throws SettingsError when a sealed password's key file is missing.
     static ConnectionSettings read(const IniFile &ini, const QString &engine);
-    // Writes the engine's section, the password sealed.
+    // Writes the engine's section, the password sealed; a password that cannot
+    // be sealed (SettingsError) writes nothing.
     void write(IniFile &ini, const QString &engine) const;
     // The engine's Database key alone (for SQLite the file), the password left sealed.
     static QString readDatabase(const IniFile &ini, const QString &engine);

@@ -114,7 +114,7 @@ void Database::open(const QString &engine, const QString &server, const QString 
         QSqlDatabase d = QSqlDatabase::addDatabase(driver, m_name);
         if (driver == QLatin1String("QSQLITE")) {
             if (dbName.trimmed().isEmpty())
-                throw DbError(QStringLiteral("No database file name is set"));
+                throw DbError(SettingsTexts::noDatabaseFileName(Globals::IsGreek()));
             d.setDatabaseName(dbName);
         } else {
             const ServerAddress address = parseServer(server);
@@ -171,22 +171,34 @@ void Database::ensureSqliteSchema()
     // another application's database, with tables of those names or of others
     // alone, or a part of the program's, is not opened, and nothing is written
     // to it. Further tables beside the program's four are left alone.
-    const ProgramSchema schema = ProgramSchema::ofSqlite(sqliteHandle(*this));
-    if (!schema.isEmpty()) {
+    const auto check = [this](const ProgramSchema &schema) {
         const QStringList missing = schema.missing();
         if (!missing.isEmpty()) {
             const QString file = QFileInfo(db().databaseName()).absoluteFilePath();
             close();
             throw DbError(SettingsTexts::notProgramDatabaseFile(Globals::IsGreek(), file, missing));
         }
+    };
+    // Tables once there stay: a file that has them is read without a write
+    // lock (also one the user may only read).
+    if (const ProgramSchema schema = ProgramSchema::ofSqlite(sqliteHandle(*this)); !schema.isEmpty()) {
+        check(schema);
         return;
     }
-    transaction();
+    // Another copy opening the same new file may be making the tables now:
+    // the write lock first, then the look again, so that the second copy
+    // finds the first one's tables instead of making them twice.
+    writeTransaction();
     try {
-        runScript(sqliteSchemaScript());
+        const ProgramSchema schema = ProgramSchema::ofSqlite(sqliteHandle(*this));
+        if (schema.isEmpty())
+            runScript(sqliteSchemaScript());
         commit();
+        if (!schema.isEmpty())
+            check(schema);
     } catch (...) {
-        rollback();
+        if (isOpen())
+            rollback();
         throw;
     }
 }

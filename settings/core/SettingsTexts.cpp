@@ -168,6 +168,48 @@ QString keyFileMissing(bool greek, const QString &path)
                        .arg(path);
 }
 
+QString keyFileNotMade(bool greek, const QString &path, const QString &reason)
+{
+    return greek ? QStringLiteral("Δεν μπορεί να δημιουργηθεί το αρχείο κλειδιού \"%1\": %2").arg(path, reason)
+                 : QStringLiteral("Cannot create the key file \"%1\": %2").arg(path, reason);
+}
+
+QString keyFileNotWritten(bool greek, const QString &path, const QString &reason)
+{
+    return greek ? QStringLiteral("Δεν μπορεί να γραφτεί το αρχείο κλειδιού \"%1\": %2").arg(path, reason)
+                 : QStringLiteral("Cannot write the key file \"%1\": %2").arg(path, reason);
+}
+
+QString keyFileUnreadable(bool greek, const QString &path, const QString &reason)
+{
+    return greek ? QStringLiteral("Δεν μπορεί να διαβαστεί το αρχείο κλειδιού \"%1\": %2").arg(path, reason)
+                 : QStringLiteral("Cannot read the key file \"%1\": %2").arg(path, reason);
+}
+
+QString keyFileDamaged(bool greek, const QString &path)
+{
+    return greek ? QStringLiteral("Το αρχείο κλειδιού \"%1\" είναι κατεστραμμένο. Βάλτε πίσω ένα αντίγραφό του, ή "
+                                  "διαγράψτε το και δοκιμάστε ξανά: ένας κωδικός κρυπτογραφημένος με αυτό γράφεται "
+                                  "τότε ξανά στο User.ini.")
+                       .arg(path)
+                 : QStringLiteral("The key file \"%1\" is damaged. Put back a copy of it, or remove it and try again: "
+                                  "a password sealed with it is then entered again in User.ini.")
+                       .arg(path);
+}
+
+QString encryptionNotStarted(bool greek)
+{
+    return greek ? QStringLiteral("Η βιβλιοθήκη κρυπτογράφησης δεν μπόρεσε να ξεκινήσει")
+                 : QStringLiteral("The encryption library could not be started");
+}
+
+QString noDatabaseFileName(bool greek)
+{
+    return greek ? QStringLiteral("Δεν έχει οριστεί όνομα αρχείου βάσης δεδομένων (Database στην ενότητα [SQLite] του "
+                                  "User.ini)")
+                 : QStringLiteral("No database file name is set (Database in the section [SQLite] of User.ini)");
+}
+
 QString databaseCreated(bool greek)
 {
     return greek ? QStringLiteral("Το αρχείο δημιουργήθηκε επιτυχώς!") : QStringLiteral("File was created!");

@@ -57,6 +57,17 @@ QString fileMayNotBeWritten(bool greek);
 QString fileNotWrittenWhole(bool greek);
 QString badColour(bool greek, const QString &key, const QString &value);
 QString keyFileMissing(bool greek, const QString &path);
+// Sealing a password: the per-user key file cannot be made, written or read
+// (with the system's reason), or holds something that is no key; the
+// encryption library does not start.
+QString keyFileNotMade(bool greek, const QString &path, const QString &reason);
+QString keyFileNotWritten(bool greek, const QString &path, const QString &reason);
+QString keyFileUnreadable(bool greek, const QString &path, const QString &reason);
+QString keyFileDamaged(bool greek, const QString &path);
+QString encryptionNotStarted(bool greek);
+
+// Opening SQLite: the settings name no database file.
+QString noDatabaseFileName(bool greek);
 
 // A write that another desk's lock held back (nothing written), one whose
 // connection was lost while it ran (not known whether it was stored), and a

@@ -1,0 +1,48 @@
+// Seals a password with the per-user key file KEYFILE as the program does and
+// prints the sealed text. With "hold" it stops before it writes the bytes of a
+// new key, announcing "holding" on standard output, and goes on when a line
+// arrives on standard input (or waits there to be killed):
+//   key_helper KEYFILE PASSWORD [hold]
+#include "AppError.h"
+#include "PasswordProtect.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+bool hold = false;
+}
+
+// Takes the place of the C library's for this program; the key's bytes are
+// the one write of their size to a file.
+extern "C" ssize_t write(int fd, const void *bytes, size_t size)
+{
+    if (hold && fd > 2 && size == 32) {
+        hold = false;
+        std::printf("holding\n");
+        std::fflush(stdout);
+        char line;
+        while (::read(0, &line, 1) == 1 && line != '\n') {
+        }
+    }
+    return ssize_t(::syscall(SYS_write, fd, bytes, size));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "hold") != 0)) {
+        std::fprintf(stderr, "usage: key_helper KEYFILE PASSWORD [hold]\n");
+        return 2;
+    }
+    hold = argc == 4;
+    PasswordProtect::setKeyFilePath(QString::fromLocal8Bit(argv[1]));
+    try {
+        std::printf("%s\n", PasswordProtect::protect(QString::fromLocal8Bit(argv[2])).toLatin1().constData());
+    } catch (const AppError &e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
