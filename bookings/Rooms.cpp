@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -111,6 +112,26 @@ public:
         if (auto *line = qobject_cast<QLineEdit *>(editor))
             line->setMaxLength(qMax(RoomsStore::MaxNumberLength, int(index.data(Qt::EditRole).toString().size())));
         QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+protected:
+    // Enter commits and closes at once. Qt's own Enter posts the commit behind
+    // the events already queued, so a second Enter or a focus change that
+    // came first (quick typing, a message of the renumbering) ended the edit
+    // before it, and the posted commit then reached a view that no longer
+    // held the editor.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(object);
+        if (line && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(line);
+                emit closeEditor(line, QAbstractItemDelegate::SubmitModelCache);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 };
 

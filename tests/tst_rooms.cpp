@@ -262,4 +262,66 @@ TEST_P(RoomsEditor, EditingInTheListTakesEightCharactersButLeavesAnUntouchedNumb
     EXPECT_EQ(cleaningOf("123456789"), QStringList{cleaningRow(0, ActionCode::Towels)});
 }
 
+namespace {
+QStringList qtWarnings;
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        qtWarnings << text;
+}
+}
+
+// Enter pressed twice before the program takes the first (quick typing, a
+// busy server), and a renumbering whose message takes the focus from the
+// line editor while its commit runs: each edit ends once, its number is
+// written once, and Qt finds every editor its view's own.
+TEST_P(RoomsEditor, AnEditEndsOnceWhateverComesBeforeItsCommit)
+{
+    addRoom("9");
+    addRoom("12");
+    addRoom("20");
+    addRoom("30");
+    startProgram();
+    QStringList shown;
+    inEditor([&](QDialog &d) {
+        auto *view = child<QTableView>(d, "DBGrid1");
+        auto *other = child<QLineEdit>(d, "edNewRoom");
+        // A real message box takes the focus.
+        prompter.whileShowing = [other] { other->setFocus(); };
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        struct Case {
+            int row;
+            const char *typed;
+            bool goneMeanwhile;   // another desk deleted the room: a message
+        };
+        const Case cases[] = {{3, "31", false}, {1, "9", false}, {2, "15", true}};
+        qtWarnings.clear();
+        const QtMessageHandler before = qInstallMessageHandler(recordWarning);
+        for (const Case &c : cases) {
+            const QModelIndex index = view->model()->index(c.row, 0);
+            view->setCurrentIndex(index);
+            view->edit(index);
+            auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(index));
+            ASSERT_NE(editor, nullptr);
+            editor->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }));
+            editor->selectAll();
+            QTest::keyClicks(editor, c.typed);
+            if (c.goneMeanwhile)
+                db().execute("DELETE FROM rooms WHERE room_number = '20'");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listed(d) == QStringList{"9", "12", "31"}; })) << listed(d).join(' ').toStdString();
+        qInstallMessageHandler(before);
+        prompter.whileShowing = nullptr;
+    });
+    EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join('\n').toStdString();
+    EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();       // 9 is taken
+    EXPECT_EQ(prompter.messages.size(), 1) << prompter.messages.join('\n').toStdString();   // 20 is gone
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM rooms WHERE room_number IN ('9', '12', '31')").toInt(), 3);
+}
+
 INSTANTIATE_ENGINES(RoomsEditor);

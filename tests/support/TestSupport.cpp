@@ -11,8 +11,19 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
-void ScriptedPrompter::showMessage(const QString &text) { messages << text; }
-void ScriptedPrompter::showError(const QString &text) { errors << text; }
+void ScriptedPrompter::showMessage(const QString &text)
+{
+    messages << text;
+    if (whileShowing)
+        whileShowing();
+}
+
+void ScriptedPrompter::showError(const QString &text)
+{
+    errors << text;
+    if (whileShowing)
+        whileShowing();
+}
 
 bool ScriptedPrompter::askYesNo(const QString &caption, const QString &text, Kind kind)
 {

@@ -27,6 +27,9 @@ public:
     // Called at each question while it is open, before it is answered: another
     // desk's work that the question gives time for.
     std::function<void()> whileAsking;
+    // Called at each message or error while it is open: a real box takes the
+    // focus from whatever the user was editing.
+    std::function<void()> whileShowing;
     std::deque<std::optional<QString>> inputAnswers;   // nullopt: Cancel; empty queue: Cancel
     // Run while an input box is open, one for each box in turn (what another
     // desk does meanwhile). Empty queue: nothing.
