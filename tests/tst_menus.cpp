@@ -210,15 +210,6 @@ TEST_F(Menus, KRunsNothingInEnglishAndTheGreekCleaningInGreek)
     EXPECT_TRUE(runs.isEmpty());
 }
 
-namespace {
-QStringList qtWarnings;
-void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtWarningMsg)
-        qtWarnings << text;
-}
-}
-
 // The menu bar, once it has the focus (Alt, or a click on it), is where the
 // items' keys would reach Qt's own shortcuts: there the Greek Room heading and
 // its Cleaning both carry K, which Qt calls ambiguous and drops. Each key is
@@ -245,11 +236,13 @@ TEST_F(Menus, AKeyOnTheFocusedMenuBarRunsItsItemOnceAndQtFindsNoAmbiguity)
             SCOPED_TRACE(c.key);
             win->menuBar()->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == win->menuBar(); }));
-            qtWarnings.clear();
-            const QtMessageHandler before = qInstallMessageHandler(recordWarning);
-            press(win->menuBar(), QKeySequence(QLatin1String(c.key)));
-            qInstallMessageHandler(before);
-            EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join('\n').toStdString();
+            QStringList warnings;
+            {
+                const QtWarnings recorded;
+                press(win->menuBar(), QKeySequence(QLatin1String(c.key)));
+                warnings = recorded.texts();
+            }
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
             EXPECT_EQ(runs, c.runs ? QStringList{QLatin1String(c.runs)} : QStringList());
         }
         program.reset();

@@ -18,6 +18,16 @@ protected:
         QAbstractItemModel *m = child<QTableView>(d, "DBGrid1")->model();
         return m->setData(m->index(row, 0), number, Qt::EditRole);
     }
+    // Opens the list's editor on a line, as a double click does.
+    static QLineEdit *openEditor(QTableView *view, int row)
+    {
+        const QModelIndex index = view->model()->index(row, 0);
+        view->setCurrentIndex(index);
+        view->edit(index);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(index));
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
 };
 
 TEST_P(RoomsEditor, WindowsAreCreatedInTheOrderOfTheProgram)
@@ -235,10 +245,7 @@ TEST_P(RoomsEditor, EditingInTheListTakesEightCharactersButLeavesAnUntouchedNumb
     inEditor([&](QDialog &d) {
         auto *view = child<QTableView>(d, "DBGrid1");
         for (const Case &c : cases) {
-            const QModelIndex index = view->model()->index(c.row, 0);
-            view->setCurrentIndex(index);
-            view->edit(index);
-            auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(index));
+            QLineEdit *editor = openEditor(view, c.row);
             ASSERT_NE(editor, nullptr);
             if (c.typed) {
                 editor->selectAll();
@@ -262,15 +269,6 @@ TEST_P(RoomsEditor, EditingInTheListTakesEightCharactersButLeavesAnUntouchedNumb
     EXPECT_EQ(cleaningOf("123456789"), QStringList{cleaningRow(0, ActionCode::Towels)});
 }
 
-namespace {
-QStringList qtWarnings;
-void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtWarningMsg)
-        qtWarnings << text;
-}
-}
-
 // Enter pressed twice before the program takes the first (quick typing, a
 // busy server), and a renumbering whose message takes the focus from the
 // line editor while its commit runs: each edit ends once, its number is
@@ -282,7 +280,7 @@ TEST_P(RoomsEditor, AnEditEndsOnceWhateverComesBeforeItsCommit)
     addRoom("20");
     addRoom("30");
     startProgram();
-    QStringList shown;
+    QStringList warnings;
     inEditor([&](QDialog &d) {
         auto *view = child<QTableView>(d, "DBGrid1");
         auto *other = child<QLineEdit>(d, "edNewRoom");
@@ -296,13 +294,9 @@ TEST_P(RoomsEditor, AnEditEndsOnceWhateverComesBeforeItsCommit)
             bool goneMeanwhile;   // another desk deleted the room: a message
         };
         const Case cases[] = {{3, "31", false}, {1, "9", false}, {2, "15", true}};
-        qtWarnings.clear();
-        const QtMessageHandler before = qInstallMessageHandler(recordWarning);
+        const QtWarnings recorded;
         for (const Case &c : cases) {
-            const QModelIndex index = view->model()->index(c.row, 0);
-            view->setCurrentIndex(index);
-            view->edit(index);
-            auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(index));
+            QLineEdit *editor = openEditor(view, c.row);
             ASSERT_NE(editor, nullptr);
             editor->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([&] { return editor->hasFocus(); }));
@@ -315,10 +309,10 @@ TEST_P(RoomsEditor, AnEditEndsOnceWhateverComesBeforeItsCommit)
             QCoreApplication::processEvents();
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return listed(d) == QStringList{"9", "12", "31"}; })) << listed(d).join(' ').toStdString();
-        qInstallMessageHandler(before);
+        warnings = recorded.texts();
         prompter.whileShowing = nullptr;
     });
-    EXPECT_TRUE(qtWarnings.isEmpty()) << qtWarnings.join('\n').toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
     EXPECT_EQ(prompter.errors.size(), 1) << prompter.errors.join('\n').toStdString();       // 9 is taken
     EXPECT_EQ(prompter.messages.size(), 1) << prompter.messages.join('\n').toStdString();   // 20 is gone
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM rooms WHERE room_number IN ('9', '12', '31')").toInt(), 3);

@@ -11,6 +11,25 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+namespace {
+QStringList recordedWarnings;
+void recordWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        recordedWarnings << text;
+}
+}
+
+QtWarnings::QtWarnings()
+{
+    recordedWarnings.clear();
+    m_before = qInstallMessageHandler(recordWarning);
+}
+
+QtWarnings::~QtWarnings() { qInstallMessageHandler(m_before); }
+
+QStringList QtWarnings::texts() const { return recordedWarnings; }
+
 void ScriptedPrompter::showMessage(const QString &text)
 {
     messages << text;

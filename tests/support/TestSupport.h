@@ -59,6 +59,19 @@ private:
     Recorder m_progress{progressLog};
 };
 
+// Records Qt's warnings while it lives (one at a time).
+class QtWarnings {
+public:
+    QtWarnings();
+    ~QtWarnings();
+    QtWarnings(const QtWarnings &) = delete;
+    QtWarnings &operator=(const QtWarnings &) = delete;
+    QStringList texts() const;
+
+private:
+    QtMessageHandler m_before;
+};
+
 // Each test runs in a fresh temporary current directory with fresh settings and
 // the scripted prompter installed.
 class TempDirTest : public ::testing::Test {
