@@ -1026,6 +1026,8 @@ TEST_P(SqliteBackup, LeftoversOfAKilledBackupAreRemovedAtTheNextStart)
         {options + "/.tersolins-tmp-options-" + ownPid + "-a1B2c3.cnf", false, true},   // a running program's
         {options + "/mysqldump-" + deadPid + "-a1B2c3.cnf", true, true},                // the user's
         {options + "/secret.key", true, true},
+        {options + "/.tersolins-tmp-key-Ab12Cd", true, false},   // a key being made by a copy that was killed
+        {options + "/.tersolins-tmp-key-Xy34Zw", false, true},   // another copy making its key
         {folder() + "/.tersolins-tmp-dump-Ab12Cd", true, false},
         {folder() + "/.tersolins-tmp-backup-Ab12Cd", true, false},
         {folder() + "/.tersolins-tmp-backup-Ab12Cd-journal", true, false},

@@ -358,9 +358,11 @@ void removeLeftovers(const QString &backupFolder, const QString &databaseFile)
 {
     MySqlDump::removeStaleOptionFiles();
     const QDateTime staleBefore = staleBeforeForTests.isValid() ? staleBeforeForTests.toUTC() : QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSecs);
-    // The backup folder, the working folder of the export's files, and the
-    // database's folder, where a restore stages its copy of a WAL backup.
-    QStringList folders{QDir::currentPath()};
+    // The backup folder, the working folder of the export's files, the
+    // database's folder, where a restore stages its copy of a WAL backup, and
+    // the key's folder, where a copy killed while it made the key left its
+    // temporary (at worst a second name of the key file, which stays).
+    QStringList folders{QDir::currentPath(), MySqlDump::optionFolder()};
     if (!backupFolder.isEmpty())
         folders << backupFolder;
     if (!databaseFile.isEmpty())

@@ -25,6 +25,7 @@ namespace TempName {
 const char *const Backup = "backup";
 const char *const Dump = "dump";
 const char *const Export = "export";
+const char *const Key = "key";
 const char *const Options = "options";
 const char *const Restore = "restore";
 
@@ -96,7 +97,7 @@ QString sqliteMainFile(const QString &path)
 bool isLeftover(const QString &fileName)
 {
     static const QRegularExpression random(QStringLiteral("^[A-Za-z0-9]{6}(-journal|-wal|-shm)?$"));
-    for (const char *kind : {Backup, Dump, Export, Restore}) {
+    for (const char *kind : {Backup, Dump, Export, Key, Restore}) {
         const QString start = prefix(kind);
         if (fileName.startsWith(start) && random.match(QStringView(fileName).mid(start.size())).hasMatch())
             return true;

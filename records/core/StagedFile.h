@@ -33,10 +33,12 @@ struct FileIdentity {
 namespace TempName {
 
 // The kinds: an SQLite backup under way, a dump under way, a file of the
-// export, the dump tool's option file, a restore's copy of the backup.
+// export, a password key being made (PasswordProtect makes it, in the key's
+// folder), the dump tool's option file, a restore's copy of the backup.
 extern const char *const Backup;
 extern const char *const Dump;
 extern const char *const Export;
+extern const char *const Key;
 extern const char *const Options;
 extern const char *const Restore;
 
@@ -63,8 +65,8 @@ QString freeName(const QString &folder, const char *kind, const std::function<Na
 // "No free temporary name", in the current language.
 QString noFreeName();
 
-// True for the name (without folder) of a temporary backup, dump, export or
-// restore file, also with the journal, WAL or shared-memory suffix that SQLite adds.
+// True for the name (without folder) of a temporary backup, dump, export, key
+// or restore file, also with the journal, WAL or shared-memory suffix that SQLite adds.
 bool isLeftover(const QString &fileName);
 // The database file whose journal, WAL or shared memory path is (SQLite names
 // them after the database's path with a suffix); path itself otherwise.

@@ -106,9 +106,9 @@ private:
     bool m_held = false;
 };
 
-// A file of the program's temporary names (".tersolins-tmp-<kind>-XXXXXX",
-// as the start-up clean-up knows them) in folder, readable by the user alone.
-// Its name goes with the object: the key's folder is not one the clean-up visits.
+// A file of the program's temporary names (".tersolins-tmp-key-XXXXXX", the
+// kind TempName::Key of the start-up clean-up, which takes one that a killed
+// copy left) in folder, readable by the user alone. Its name goes with the object.
 class KeyTemporary {
 public:
     explicit KeyTemporary(const QString &folder)
