@@ -1423,6 +1423,24 @@ TEST_F(PasswordProtectTest, whatStopsASealingIsSaidInTheLanguageOfTheWindow)
 // Two copies of the program make the key at once, or one is killed while it
 // makes it: a reader sees no key file or a whole one, and the copy that comes
 // second uses the key that the first one put in place.
+// A key's folder on a file system that makes no hard links (some network
+// shares, a FAT drive): the key is made there all the same, whole, and no
+// temporary stays beside it.
+TEST_F(PasswordProtectTest, aKeyIsMadeWhereTheFileSystemHasNoHardLinks)
+{
+    const QString keyFile = PasswordProtect::keyFilePath();
+    QFile::remove(keyFile);
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QStringLiteral(KEY_HELPER), {keyFile, QStringLiteral("secret"), QStringLiteral("nolink")});
+    ASSERT_TRUE(helper.waitForFinished(30000));
+    const QString sealed = QString::fromLatin1(helper.readAll().trimmed());
+    EXPECT_EQ(helper.exitCode(), 0) << sealed.toStdString();
+    EXPECT_EQ(QFileInfo(keyFile).size(), 32);
+    EXPECT_EQ(PasswordProtect::unprotect(sealed), QStringLiteral("secret"));
+    EXPECT_EQ(QDir(QFileInfo(keyFile).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(keyFile).fileName()});
+}
+
 TEST_F(PasswordProtectTest, aKeyBeingMadeIsNeverSeenHalfWritten)
 {
     const QString keyFile = PasswordProtect::keyFilePath();

@@ -65,6 +65,12 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// link() failed because the file system makes no hard links.
+bool noHardLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
 // What the key file holds.
 enum class KeyFile {
     Whole,
@@ -98,8 +104,10 @@ public:
     FolderLock(const FolderLock &) = delete;
     FolderLock &operator=(const FolderLock &) = delete;
     bool held() const { return m_held; }
-    // Puts the folder's entries on the disk: a new name in it survives a power cut.
-    bool sync() const { return m_fd >= 0 && ::fsync(m_fd) == 0; }
+    // Puts the folder's entries on the disk: a new name in it survives a power
+    // cut. A folder that cannot be opened or synced as such (EINVAL: some
+    // network file systems) holds the name all the same.
+    bool sync() const { return m_fd < 0 || ::fsync(m_fd) == 0 || errno == EINVAL; }
 
 private:
     int m_fd;
@@ -254,9 +262,14 @@ public:
             if (usable(state, path, error))
                 return;
             bool placed = false;
-            if (state == KeyFile::Missing)
+            if (state == KeyFile::Missing) {
                 placed = made.linkTo(name);
-            else if (lock.held())
+                // A file system without hard links (some network shares, a FAT
+                // drive): the key takes its name by a rename, under the
+                // folder's lock where there is one.
+                if (!placed && noHardLinks(made.error()))
+                    placed = made.renameTo(name);
+            } else if (lock.held())
                 placed = made.renameTo(name);   // an empty file, while no other copy can replace it
             else
                 throw SettingsError(SettingsTexts::keyFileDamaged(Globals::IsGreek(), path));
