@@ -7,9 +7,11 @@
 //   hold=N     the rename waits for good, after announcing "holding N";
 //   holdlink=N the link waits for good, after announcing "holding link N";
 //   nolinks    no file gets a second name (link), as on a FAT drive.
-// With "import" it imports the four files into the database instead.
-//   export_helper DATABASE STEP [FAULT...] [import]
+// With "import" it imports the four files into the database instead; with
+// "greek" its messages are in Greek.
+//   export_helper DATABASE STEP [FAULT...] [import] [greek]
 #include "Database.h"
+#include "Globals.h"
 #include "TableExchange.h"
 
 #include <QCoreApplication>
@@ -110,7 +112,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const auto usage = [] {
-        std::fprintf(stderr, "usage: export_helper DATABASE STEP [sync=N] [rename=N...] [hold=N] [holdlink=N] [nolinks] [import]\n");
+        std::fprintf(stderr, "usage: export_helper DATABASE STEP [sync=N] [rename=N...] [hold=N] [holdlink=N] [nolinks] [import] [greek]\n");
         return 2;
     };
     if (argc < 3)
@@ -129,6 +131,8 @@ int main(int argc, char **argv)
             noLinks = true;
         else if (fault == "import")
             importing = true;
+        else if (fault == "greek")
+            Globals::Language = QStringLiteral("Greek");
         else
             return usage();
     }

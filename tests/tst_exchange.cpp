@@ -3,6 +3,7 @@
 #include "BackupRestore.h"
 #include "BatchInsert.h"
 #include "ExchangeLock.h"
+#include "LocalProcess.h"
 #include "RoomTable.h"
 #include "StagedFile.h"
 #include "TableExchange.h"
@@ -937,8 +938,8 @@ protected:
     }
     // Starts the helper as user (and group) in folder, from a copy that the
     // user can reach: the build folder may lie below a folder that only its
-    // owner may enter.
-    void startAs(QProcess &helper, uint user, const QString &folder, const QStringList &args)
+    // owner may enter. A umask (mask) of -1 is this process's.
+    void startAs(QProcess &helper, uint user, const QString &folder, const QStringList &args, int mask = -1)
     {
         const QString program = bin.filePath(QStringLiteral("export_helper"));
         if (!QFile::exists(program)) {
@@ -948,11 +949,38 @@ protected:
             ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
         }
         helper.setWorkingDirectory(folder);
-        helper.setChildProcessModifier([user] {
+        helper.setChildProcessModifier([user, mask] {
+            if (mask >= 0)
+                ::umask(mode_t(mask));
             if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)
                 ::_exit(3);
         });
         helper.start(program, args);
+    }
+    // A folder of the given mode that two users share, each with a database
+    // of one room: first.db of user first, second.db of user second.
+    static void shareBetween(const QTemporaryDir &shared, mode_t mode, uint first, uint second)
+    {
+        ASSERT_TRUE(shared.isValid());
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), mode), 0);
+        for (const auto &[name, user] : {std::pair<const char *, uint>{"first.db", first}, {"second.db", second}}) {
+            {
+                Database db(QStringLiteral("shared-") + QLatin1String(name));
+                openSqlite(db, shared.filePath(QLatin1String(name)));
+                db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
+            }
+            ASSERT_EQ(::chown(QFile::encodeName(shared.filePath(QLatin1String(name))).constData(), user, user), 0);
+        }
+    }
+    // What the helper run as user in folder says first; it is then ended.
+    QByteArray runAs(uint user, const QString &folder, const QStringList &args)
+    {
+        QProcess helper;
+        startAs(helper, user, folder, args);
+        const QByteArray said = firstLineOf(helper);
+        helper.kill();
+        helper.waitForFinished();
+        return said;
     }
     // The four files in the working folder.
     QMap<QString, QByteArray> current() const
@@ -1203,6 +1231,76 @@ TEST_F(ExportKilled, AnExportKilledRightAfterTakingAnUnfinishedMarkerLeavesTheSi
     EXPECT_NO_THROW(TableExchange::importFiles(conn));
 }
 
+// An earlier version's export that did not end recorded no files: the
+// import refuses the folder, and so it stays after an export that puts the
+// old files back. The first export that puts all four of its files in place
+// makes the folder whole: the marker goes, or, where it stays for a file kept
+// for the user, no longer says the files are unknown.
+TEST_F(ExportKilled, AnEarlierVersionsKilledExportGoesWithTheFirstExportThatEnds)
+{
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    Globals::Language = QStringLiteral("English");
+    seedOneRoom(QStringLiteral("export-earlier"));
+    for (auto it = old.cbegin(); it != old.cend(); ++it)
+        writeFile(it.key(), it.value());
+    QFile pidMax("/proc/sys/kernel/pid_max");
+    ASSERT_TRUE(pidMax.open(QIODevice::ReadOnly));
+    ExchangeLock::Marker earlier = ExchangeLock::Marker::own(ExchangeLock::Kind::Export);
+    earlier.pid = pidMax.readAll().trimmed().toLongLong();
+    const QByteArray earlierText = earlier.toText().replace("format 2\n", "");
+    writeFile(ExchangeLock::FileName, earlierText);
+    Database conn(QStringLiteral("export-earlier-desk"));
+    conn.open(QStringLiteral("SQLite"), QString(), QString(), QString(), QStringLiteral("tersolins.db"));
+    const auto expectRefusedAsUnknown = [&] {
+        try {
+            TableExchange::importFiles(conn);
+            ADD_FAILURE() << "imported";
+        } catch (const ImportError &e) {
+            EXPECT_EQ(e.message(), TableExchange::mixedFilesMessage(QDir::currentPath(), true));
+        }
+    };
+    expectRefusedAsUnknown();
+
+    // An export whose third rename fails puts the old files back: still unknown.
+    QProcess helper;
+    startExport(helper, {"tersolins.db", "99", "rename=3"}, false);
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    EXPECT_EQ(helper.exitCode(), 1);
+    EXPECT_EQ(current(), old);
+    ExchangeLock::Marker left;
+    ASSERT_TRUE(ExchangeLock::Marker::parse(readFile(ExchangeLock::FileName), left));
+    EXPECT_TRUE(left.unfinished);
+    EXPECT_TRUE(left.unknownFiles);
+    expectRefusedAsUnknown();
+
+    // An export that ends: the marker goes, the files import.
+    TableExchange::exportFiles(conn);
+    EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
+    EXPECT_NO_THROW(TableExchange::importFiles(conn));
+
+    // Where the marker stays for a file kept for the user, it is no longer unknown.
+    writeFile(ExchangeLock::FileName, earlierText);
+    const QString kept = TempName::prefix(TempName::Export) + QStringLiteral("Kept01");
+    writeFile(kept, "the user's old file\r\n");
+    {
+        ExchangeLock lock(QDir::currentPath(), ExchangeLock::Kind::Export);
+        ASSERT_EQ(int(lock.acquire()), int(ExchangeLock::Outcome::Held));
+        QVector<ExchangeLock::Placed> placed;
+        for (const char *name : FileNames) {
+            ExchangeLock::Placed p{QString(), QLatin1String(name), FileIdentity()};
+            ASSERT_TRUE(FileIdentity::of(p.name, p.file));
+            placed << p;
+        }
+        ASSERT_TRUE(lock.recordPlacing(placed));
+        lock.keepForUser(QDir::current().filePath(kept));
+    }
+    ASSERT_TRUE(ExchangeLock::Marker::parse(readFile(ExchangeLock::FileName), left));
+    EXPECT_TRUE(left.unfinished);
+    EXPECT_FALSE(left.unknownFiles);
+    EXPECT_EQ(left.kept, QStringList{kept});
+    EXPECT_NO_THROW(TableExchange::importFiles(conn));
+}
+
 // An old file that could be put back neither in its place nor beside it (a
 // drive without links, where the folder then takes no new name) stays under
 // the temporary name that the message gives. The folder's marker names it:
@@ -1361,24 +1459,8 @@ TEST_F(ExportKilled, AnotherUsersKilledExportInAStickyFolderBlocksNothingForGood
         GTEST_SKIP() << "running the export as two other users needs root";
     const uint first = 65534, second = 1234;
     QTemporaryDir shared(QStringLiteral("/tmp/tersolins-shared-XXXXXX"));
-    ASSERT_TRUE(shared.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
-    for (const auto &[name, user] : {std::pair<const char *, uint>{"first.db", first}, {"second.db", second}}) {
-        {
-            Database db(QStringLiteral("sticky-") + QLatin1String(name));
-            openSqlite(db, shared.filePath(QLatin1String(name)));
-            db.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
-        }
-        ASSERT_EQ(::chown(QFile::encodeName(shared.filePath(QLatin1String(name))).constData(), user, user), 0);
-    }
-    const auto run = [&](uint user, const QStringList &args) {
-        QProcess helper;
-        startAs(helper, user, shared.path(), args);
-        const QByteArray said = firstLineOf(helper);
-        helper.kill();
-        helper.waitForFinished();
-        return said;
-    };
+    ASSERT_NO_FATAL_FAILURE(shareBetween(shared, 01777, first, second));
+    const auto run = [&](uint user, const QStringList &args) { return runAs(user, shared.path(), args); };
     ASSERT_EQ(run(first, {"first.db", "99"}), QByteArray("exported\n"));
     ASSERT_TRUE(run(first, {"first.db", "1"}).startsWith("stopped")) << "the first user's export";
     ASSERT_TRUE(QFile::exists(shared.filePath(ExchangeLock::FileName)));
@@ -1392,6 +1474,54 @@ TEST_F(ExportKilled, AnotherUsersKilledExportInAStickyFolderBlocksNothingForGood
     // The first user's next export takes its own marker over and ends.
     EXPECT_EQ(run(first, {"first.db", "99"}), QByteArray("exported\n"));
     EXPECT_FALSE(QFile::exists(shared.filePath(ExchangeLock::FileName)));
+}
+
+// A folder that many users share, where each may replace another's files (no
+// sticky bit): a user whose umask lets nobody else read a new file still
+// makes a marker that every desk reads. Another user then sees the export
+// under way as in use, and takes the folder over once it is gone. A marker
+// that cannot be read (left by an earlier version) is refused by name, with
+// the system's reason and what to do.
+TEST_F(ExportKilled, AnotherUsersMarkerIsReadWhateverTheUmaskAndAnUnreadableOneIsNamed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running the export as two other users needs root";
+    const uint first = 65534, second = 1234;
+    QTemporaryDir shared(QStringLiteral("/tmp/tersolins-shared-XXXXXX"));
+    ASSERT_NO_FATAL_FAILURE(shareBetween(shared, 0777, first, second));
+    const QByteArray marker = QFile::encodeName(shared.filePath(ExchangeLock::FileName));
+    const auto said = [&](uint user, const QStringList &args) { return runAs(user, shared.path(), args); };
+    ASSERT_EQ(said(first, {"first.db", "99"}), QByteArray("exported\n"));
+
+    QProcess live;
+    startAs(live, first, shared.path(), {"first.db", "1"}, 077);
+    ASSERT_TRUE(firstLineOf(live).startsWith("stopped")) << "the first user's export";
+    struct stat st;
+    ASSERT_EQ(::stat(marker.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
+    EXPECT_EQ(said(second, {"second.db", "99"}),
+              "failed: The folder " + QFile::encodeName(shared.path()) + " is in use by another desk's export or import (computer "
+                  + QSysInfo::machineHostName().toUtf8() + ", marker file .tersolins-exchange-lock). Try again in a moment.\n");
+    live.kill();
+    live.waitForFinished();
+    EXPECT_EQ(said(second, {"second.db", "99"}), QByteArray("exported\n"));
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(marker)));
+
+    // A marker that only its owner may read.
+    ASSERT_EQ(said(first, {"first.db", "1"}).left(7), QByteArray("stopped"));
+    ASSERT_EQ(::chmod(marker.constData(), 0600), 0);
+    const QByteArray english = "failed: The marker file .tersolins-exchange-lock in the folder " + QFile::encodeName(shared.path())
+        + " cannot be read: Permission denied. Whether the export or import that made it is still under way cannot be "
+          "told. If it is not, ask its owner or an administrator to delete it, or use another folder.\n";
+    const QByteArray greek = "failed: Το αρχείο σήμανσης .tersolins-exchange-lock του φακέλου " + QFile::encodeName(shared.path())
+        + " δεν μπορεί να διαβαστεί: Permission denied. Δεν φαίνεται αν η εξαγωγή ή εισαγωγή που το έφτιαξε γίνεται "
+          "ακόμη. Αν δεν γίνεται, ζητήστε από τον κάτοχό του ή τον διαχειριστή να το διαγράψει, ή χρησιμοποιήστε άλλο "
+          "φάκελο.\n";
+    for (const QStringList &args : {QStringList{"second.db", "99"}, QStringList{"second.db", "99", "import"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        EXPECT_EQ(said(second, args), english);
+        EXPECT_EQ(said(second, args + QStringList{"greek"}), greek);
+    }
 }
 
 // A file replaced by someone else after the export replaced it: its old file
@@ -1470,7 +1600,10 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
         Outcome forExport;   // Held: taken over
         Outcome forImport;
     } cases[] = {
-        {"a running process of this machine", marker([](Marker &) {}), false, Outcome::InUse, Outcome::InUse},
+        {"a running process of this machine", marker([](Marker &m) { m.pid = ::getppid(); m.started = LocalProcess::startTicks(m.pid); }), false, Outcome::InUse, Outcome::InUse},
+        // Left by a lock of this process that could not hold or give it up:
+        // no lock of this process holds it, which must not keep it out.
+        {"this process's marker that none of its locks holds", marker([](Marker &) {}), false, Outcome::Held, Outcome::Held},
         {"a process of this machine that is gone", marker([&](Marker &m) { m.pid = deadPid; }), false, Outcome::Held, Outcome::Held},
         {"a process number that a later process took", marker([](Marker &m) { m.started += 1; }), false, Outcome::Held, Outcome::Held},
         // Another boot of this machine's id and host name: this machine before
@@ -1552,6 +1685,18 @@ TEST_F(ExchangeMarker, AMarkerFoundIsJudgedByItsDesk)
     {
         ExchangeLock lock(QDir::currentPath(), Kind::Export);
         ASSERT_EQ(int(lock.acquire()), int(Outcome::Held));
+    }
+    EXPECT_EQ(filesIn(QDir::currentPath()), QStringList());
+
+    // A lock of this process that holds the folder keeps its other locks out.
+    {
+        ExchangeLock held(QDir::currentPath(), Kind::Export);
+        ASSERT_EQ(int(held.acquire()), int(Outcome::Held));
+        for (const Kind kind : {Kind::Export, Kind::Import}) {
+            ExchangeLock other(QDir::currentPath(), kind);
+            EXPECT_EQ(int(other.acquire()), int(Outcome::InUse));
+        }
+        EXPECT_TRUE(held.stillHeld());
     }
     EXPECT_EQ(filesIn(QDir::currentPath()), QStringList());
 }
@@ -1672,6 +1817,71 @@ TEST_F(ExchangeMarker, AFolderThatCannotBeWrittenGivesTheSystemsReasonAndIsRead)
         EXPECT_EQ(int(lock.acquire()), int(ExchangeLock::Outcome::Held));
         EXPECT_TRUE(lock.stillHeld());
     }
+}
+
+// An import reads the four files one after the other: a name that holds
+// another file after the reading than before it (another desk's export came
+// and went meanwhile, which an import without a marker of its own, in a
+// folder it cannot write, would not see) refuses the import as in use, and
+// no table changes.
+TEST_F(ExchangeMarker, AFileReplacedWhileTheImportReadsRefusesIt)
+{
+    Globals::Language = QStringLiteral("English");
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral("db")));
+    Database conn(QStringLiteral("import-replaced"));
+    openSqlite(conn, QStringLiteral("db/tersolins.db"));
+    conn.execute("INSERT INTO rooms (room_number, room_pax, book_pax, arrival, departure) VALUES ('101', 2, 2, 45450, 45455)");
+    TableExchange::exportFiles(conn);
+    const QByteArray rooms = readFile("Rooms.txt");
+    ASSERT_TRUE(rooms.startsWith("101,2,"));
+    conn.execute("UPDATE rooms SET room_pax = 5");
+    const auto roomPax = [&] {
+        QSqlQuery q = conn.exec(QStringLiteral("SELECT room_pax FROM rooms"));
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    // Another export's file, written as an export puts it in place: a new file under the name.
+    const auto replace = [&](const char *name, const QByteArray &bytes) {
+        writeFile("another", bytes);
+        std::error_code error;
+        std::filesystem::rename("another", name, error);
+        ASSERT_FALSE(error) << error.message();
+    };
+    const struct {
+        const char *why;
+        int after;   // the files read
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a file already read", 2, "Rooms.txt", QByteArray(rooms).replace("101,2,", "101,7,")},
+        {"a file not read yet", 1, "Archive.txt", "101,1,1/6/24\r\n"},
+    };
+    struct NoHook {
+        ~NoHook() { TableExchange::setAfterReadingHook({}); }
+    } noHook;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        bool replaced = false;
+        TableExchange::setAfterReadingHook([&](int read) {
+            if (read + 1 == c.after) {
+                replace(c.name, c.bytes);
+                replaced = true;
+            }
+        });
+        try {
+            TableExchange::importFiles(conn);
+            ADD_FAILURE() << "imported";
+        } catch (const ImportError &e) {
+            EXPECT_EQ(e.message(), TableExchange::folderInUseMessage(QDir::currentPath(), QString()));
+        }
+        EXPECT_TRUE(replaced);
+        EXPECT_EQ(roomPax(), 5);
+        EXPECT_FALSE(QFile::exists(ExchangeLock::FileName));
+    }
+    // Read again, the files are one set: imported.
+    TableExchange::setAfterReadingHook({});
+    EXPECT_NO_THROW(TableExchange::importFiles(conn));
+    EXPECT_EQ(roomPax(), 7);
 }
 
 // The reasons of the old files that the export keeps, in both languages.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QSysInfo>
 #include <QThread>
 #include <cerrno>
@@ -49,6 +50,35 @@ const ExchangeLock::Marker &self()
     return marker;
 }
 
+// The tokens of the markers that the locks of this process have put in the
+// folders, from before they are linked until they are given up. A marker of
+// this process whose token is not here is one that a lock left behind (its
+// holding failed, or it could not give it up): no lock of this process holds
+// it, and it must not keep this process out until it starts again.
+std::mutex tokensMutex;
+QSet<QString> &ownTokens()
+{
+    static QSet<QString> tokens;
+    return tokens;
+}
+
+bool heldHere(const QString &token)
+{
+    std::lock_guard<std::mutex> guard(tokensMutex);
+    return ownTokens().contains(token);
+}
+
+void setHeldHere(const QString &token, bool held)
+{
+    if (token.isEmpty())
+        return;
+    std::lock_guard<std::mutex> guard(tokensMutex);
+    if (held)
+        ownTokens().insert(token);
+    else
+        ownTokens().remove(token);
+}
+
 // A marker judged by whether its process runs: one of this machine since
 // this boot, where the system tells which processes run. Two desks cloned
 // from one system image share the machine id and host name, but not the boot
@@ -84,6 +114,12 @@ bool openMarker(QFile &file, bool create, int &error)
         ::close(fd);
         return false;
     }
+    // Every desk must read a marker to judge it, whatever this user's umask
+    // took from the mode: one that others cannot read would keep them out.
+    // A file system without modes (FAT) has nothing to mend: its failure is
+    // no reason to refuse.
+    if (create && (st.st_mode & 07777) != 0644)
+        (void)::fchmod(fd, 0644);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle))
         return true;
@@ -256,8 +292,12 @@ ExchangeLock::Verdict ExchangeLock::judge(const QByteArray &text, bool changedWh
     const bool parsed = Marker::parse(text, marker);
     if (parsed && marker.unfinished)
         return Verdict::Gone;
-    if (parsed && judgedByProcess(marker))
+    if (parsed && judgedByProcess(marker)) {
+        // This process's own marker is live only while one of its locks holds it.
+        if (marker.pid == self().pid && marker.started == self().started)
+            return heldHere(marker.token) ? Verdict::Live : Verdict::Gone;
         return LocalProcess::runs(marker.pid, marker.started) ? Verdict::Live : Verdict::Gone;
+    }
     // Another machine or boot, or a text that is not a whole marker (which
     // its desk wrote before anything else): refreshed while watched, or gone.
     if (changedWhileWatched)
@@ -267,8 +307,6 @@ ExchangeLock::Verdict ExchangeLock::judge(const QByteArray &text, bool changedWh
 
 ExchangeLock::Files ExchangeLock::judgeFiles(const Marker &marker, const QString &folder)
 {
-    if (marker.unknownFiles)
-        return Files::Unknown;
     // Per export: how many of its files are in place, of how many.
     QHash<QString, std::pair<int, int>> runs;
     for (const Placed &p : marker.placed) {
@@ -279,6 +317,13 @@ ExchangeLock::Files ExchangeLock::judgeFiles(const Marker &marker, const QString
         count.first += here ? 1 : 0;
         ++count.second;
     }
+    // All the files of one export in place: the folder holds that export,
+    // whatever an earlier version's export left before it.
+    for (const auto &count : std::as_const(runs))
+        if (count.first == count.second)
+            return Files::Whole;
+    if (marker.unknownFiles)
+        return Files::Unknown;
     for (const auto &count : std::as_const(runs))
         if (count.first > 0 && count.first < count.second)
             return Files::Mixed;
@@ -330,7 +375,9 @@ ExchangeLock::Found ExchangeLock::look(QByteArray &text) const
         if (error == ELOOP)
             return Found::NotAFile;
         m_error = systemReason(error);
-        return Found::Failed;
+        // Another user's marker that this one may not read: its desk cannot
+        // be judged.
+        return error == EACCES || error == EPERM ? Found::Unreadable : Found::Failed;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -364,14 +411,33 @@ ExchangeLock::Found ExchangeLock::look(QByteArray &text) const
     return Found::Read;
 }
 
+void ExchangeLock::newMarker()
+{
+    setHeldHere(m_marker.token, false);
+    m_marker = Marker::own(m_kind);
+    setHeldHere(m_marker.token, true);
+}
+
+void ExchangeLock::dropMarker()
+{
+    setHeldHere(m_marker.token, false);
+}
+
 ExchangeLock::Creation ExchangeLock::create()
 {
-    m_marker = Marker::own(m_kind);
+    newMarker();
     const Creation made = createWhole(m_marker.toText());
-    if (made != Creation::Made)
+    if (made != Creation::Made) {
+        dropMarker();
         return made;
-    // Taken over at once by another desk (which judged this one gone): found again.
-    return holdFile() ? Creation::Made : Creation::Exists;
+    }
+    // Taken over at once by another desk (which judged this one gone), or
+    // not opened again: found again, and a marker of this one's left behind
+    // is judged gone.
+    if (holdFile())
+        return Creation::Made;
+    dropMarker();
+    return Creation::Exists;
 }
 
 ExchangeLock::Creation ExchangeLock::createWhole(const QByteArray &text)
@@ -465,6 +531,8 @@ ExchangeLock::Outcome ExchangeLock::acquire()
             continue;   // given up meanwhile: made at the next turn
         case Found::NotAFile:
             return Outcome::NotAFile;
+        case Found::Unreadable:
+            return Outcome::Unreadable;
         case Found::Failed:
             return Outcome::Failed;
         }
@@ -536,7 +604,7 @@ ExchangeLock::Taking ExchangeLock::takeOver(const QByteArray &seen)
     // mixed. Where two desks take one marker over at once, the later rename
     // stays, and the other desk finds that the marker is not its own before
     // it replaces any file.
-    m_marker = Marker::own(m_kind);
+    newMarker();
     Marker old;
     if (Marker::parse(seen, old)) {
         for (const QString &name : std::as_const(old.kept))
@@ -555,22 +623,28 @@ ExchangeLock::Taking ExchangeLock::takeOver(const QByteArray &seen)
     QString why;
     const QString staged = stageMarker(m_folder, m_marker.toText(), why);
     if (staged.isEmpty()) {
+        dropMarker();
         m_error = why;
         return Taking::Refused;
     }
     QByteArray now;
     if (look(now) != Found::Read || now != seen) {
+        dropMarker();
         QFile::remove(staged);
         return Taking::Changed;
     }
     std::error_code error;
     std::filesystem::rename(fsPath(staged), fsPath(m_path), error);
     if (error) {
+        dropMarker();
         m_error = QString::fromStdString(error.message());
         QFile::remove(staged);
         return Taking::Refused;
     }
-    return holdFile() ? Taking::Taken : Taking::Changed;
+    if (holdFile())
+        return Taking::Taken;
+    dropMarker();
+    return Taking::Changed;
 }
 
 bool ExchangeLock::recordPlacing(const QVector<Placed> &files)
@@ -582,7 +656,11 @@ bool ExchangeLock::recordPlacing(const QVector<Placed> &files)
             m_marker.placed << p;
         }
     }
-    return writeMarker();
+    QString why;
+    if (writeMarker(why))
+        return true;
+    m_error = why;
+    return false;
 }
 
 void ExchangeLock::keepForUser(const QString &path)
@@ -591,11 +669,12 @@ void ExchangeLock::keepForUser(const QString &path)
         std::lock_guard<std::mutex> guard(m_mutex);
         m_marker.kept << QFileInfo(path).fileName();
     }
-    if (m_held)
-        writeMarker();
+    QString why;
+    if (m_held && !writeMarker(why))
+        m_error = why;
 }
 
-bool ExchangeLock::writeMarker()
+bool ExchangeLock::writeMarker(QString &why)
 {
     std::lock_guard<std::mutex> guard(m_mutex);
     ++m_marker.count;
@@ -604,7 +683,7 @@ bool ExchangeLock::writeMarker()
     // its file server has it.
     if (m_file.seek(0) && m_file.write(text) == text.size() && toDisk(m_file))
         return true;
-    m_error = m_file.errorString();
+    why = m_file.errorString();
     return false;
 }
 
@@ -615,7 +694,10 @@ void ExchangeLock::refreshLoop()
         if (m_wake.wait_for(lock, std::chrono::milliseconds(refreshMs.load()), [this] { return m_stop; }))
             return;
         lock.unlock();
-        writeMarker();
+        // A refresh that fails is tried again; its reason is nobody's (the
+        // main thread owns m_error).
+        QString ignored;
+        writeMarker(ignored);
         lock.lock();
     }
 }
@@ -640,6 +722,11 @@ void ExchangeLock::release()
         m_wake.notify_all();
         m_refresher.join();
     }
+    // However it ends, no lock of this process holds this marker any more.
+    struct Dropped {
+        ExchangeLock *lock;
+        ~Dropped() { lock->dropMarker(); }
+    } dropped{this};
     if (!m_held)
         return;
     if (stillHeld()) {
@@ -652,7 +739,12 @@ void ExchangeLock::release()
             // for the user is there.
             m_marker.kept = there;
             m_marker.unfinished = true;
-            writeMarker();
+            // Four files of one export in place: the folder is whole, and an
+            // earlier version's unrecorded files are gone with it.
+            if (judgeFiles(m_marker, m_folder) == Files::Whole)
+                m_marker.unknownFiles = false;
+            QString ignored;
+            writeMarker(ignored);
             m_file.close();
         } else {
             // Closed first: a system may not remove a file that is open.

@@ -23,13 +23,17 @@
 // finds is that desk's work under way as long as
 //  - on the same machine since the same boot, where the system tells which
 //    processes run: the process that made it still runs (the same process id
-//    started at the same time);
+//    started at the same time), and for a marker of this very process, as
+//    long as one of its locks holds it (a marker that a lock of it could
+//    not hold or give up keeps none of its later locks out);
 //  - otherwise (another machine; another boot id, which a desk cloned from
 //    this one's system image also has; a system that does not tell): it
 //    changes while the finder watches it for the wait, timed by the finder's
 //    own clock. No desk's clock is compared with another's.
 // Otherwise the desk that made it is gone, and another desk takes the folder
-// over by renaming its own marker over that one.
+// over by renaming its own marker over that one. Every desk may read a marker
+// (it is made readable to all whatever the umask); one that this desk may not
+// read cannot be judged and is refused by name (Unreadable).
 //
 // Before an export replaces any file, its marker records the four files that
 // it is about to put in place (name and identity): an export that is killed,
@@ -40,7 +44,9 @@
 // such a marker over carries its records on, so that the sign never goes
 // before the folder is whole again, and a desk that gives its marker up
 // leaves it only while the folder is mixed or an old file kept for the user
-// is there. An old file that could be kept only under the program's
+// is there. An earlier version's export records no files: its folder is not
+// known to be whole until an export puts all four of its own files in place.
+// An old file that could be kept only under the program's
 // temporary name is named in the marker, which then stays (and the start-up
 // clean-up leaves the folder's temporaries) until the user took it.
 //
@@ -55,11 +61,12 @@ public:
     };
     enum class Outcome {
         Held,
-        InUse,      // another desk's export or import is under way
-        Mixed,      // an import found the files of an export that did not end mixed (or not known to be whole)
-        Stuck,      // a marker whose desk is gone that this desk cannot replace: errorString() says why
-        NotAFile,   // the marker's name holds a folder, a pipe, a link...
-        Failed      // the marker cannot be made or read: errorString() gives the system's reason
+        InUse,        // another desk's export or import is under way
+        Mixed,        // an import found the files of an export that did not end mixed (or not known to be whole)
+        Stuck,        // a marker whose desk is gone that this desk cannot replace: errorString() says why
+        NotAFile,     // the marker's name holds a folder, a pipe, a link...
+        Unreadable,   // another user's marker that this user may not read: errorString() says why
+        Failed        // the marker cannot be made or read: errorString() gives the system's reason
     };
 
     // One file that an export puts in place.
@@ -147,9 +154,9 @@ public:
     static Verdict judge(const QByteArray &text, bool changedWhileWatched, bool watchedForTheWait);
     // The files of the folder as the marker's records find them.
     enum class Files {
-        Whole,    // none that an export put in place, or all four of one export
+        Whole,    // all four of one export in place, or none that an export put in place
         Mixed,    // some of an export's files in place beside files it did not reach
-        Unknown   // an earlier version's export did not end: its files are not recorded
+        Unknown   // an earlier version's export did not end, and no export since put all its files in place
     };
     static Files judgeFiles(const Marker &marker, const QString &folder);
 
@@ -168,16 +175,23 @@ private:
         Read,
         Missing,
         NotAFile,
+        Unreadable,
         Failed
     };
 
+    // A new marker of this process, whose token this process holds from
+    // before it is linked (dropMarker: until it is given up or not made).
+    void newMarker();
+    void dropMarker();
     Creation create();
     Creation createWhole(const QByteArray &text);
     Outcome whenGone(const QByteArray &seen, bool &again);
     Taking takeOver(const QByteArray &seen);
     Found look(QByteArray &text) const;
     bool holdFile();
-    bool writeMarker();
+    // Rewrites the marker in place; false with the reason in why (never in
+    // m_error, which the refresher's thread must not touch).
+    bool writeMarker(QString &why);
     void refreshLoop();
     void release();
 
@@ -192,7 +206,7 @@ private:
     // a marker whose desk is gone that it cannot replace.
     bool m_watching = false;
     QByteArray m_watched;
-    mutable QString m_error;
+    mutable QString m_error;   // the calling thread's only: the refresher never sets it
     QString m_otherHost;
     bool m_filesUnknown = false;
 

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -251,10 +252,30 @@ QString lockRefusal(const ExchangeLock &lock, ExchangeLock::Outcome outcome)
         return TableExchange::markerStuckMessage(lock.folder(), lock.otherHost(), lock.errorString());
     case ExchangeLock::Outcome::NotAFile:
         return TableExchange::markerNotAFileMessage(lock.folder());
+    case ExchangeLock::Outcome::Unreadable:
+        return TableExchange::markerUnreadableMessage(lock.folder(), lock.errorString());
     case ExchangeLock::Outcome::Failed:
         break;
     }
     return QStringLiteral("%1: %2").arg(QLatin1String(ExchangeLock::FileName), lock.errorString());
+}
+
+std::function<void(int)> &afterReading()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+// Which file each of the four names holds (a missing one: none).
+QVector<FileIdentity> importIdentities()
+{
+    QVector<FileIdentity> all;
+    for (const TableExchange::TableFile &file : TableExchange::tables()) {
+        FileIdentity identity;
+        FileIdentity::of(QLatin1String(file.fileName), identity);
+        all << identity;
+    }
+    return all;
 }
 
 // Reports progress every so many rows: often enough to keep the window painted.
@@ -401,6 +422,11 @@ void TableExchange::exportFiles(Database &db, Progress &progress)
     }
 }
 
+void TableExchange::setAfterReadingHook(std::function<void(int)> hook)
+{
+    afterReading() = std::move(hook);
+}
+
 QString TableExchange::NextField(QString &L)
 {
     const int p = L.indexOf(Comma);
@@ -466,11 +492,18 @@ void TableExchange::importFiles(Database &db, Progress &progress)
         const ExchangeLock::Outcome outcome = lock.acquire();
         if (outcome != ExchangeLock::Outcome::Held)
             throw ImportError(lockRefusal(lock, outcome));
-        for (const TableFile &file : tables()) {
-            bytes << readRegularFile(QLatin1String(file.fileName));
+        // An import without a marker of its own (a folder it cannot write) is
+        // not kept apart from another desk's export, which may start and end
+        // between the first file read and the last: the files must be the
+        // same ones after the reading as before it.
+        const QVector<FileIdentity> before = importIdentities();
+        for (int t = 0; t < tables().size(); ++t) {
+            bytes << readRegularFile(QLatin1String(tables()[t].fileName));
             lines += rowCount(bytes.last());
+            if (afterReading())
+                afterReading()(t);
         }
-        if (!lock.stillHeld())
+        if (!lock.stillHeld() || importIdentities() != before)
             throw ImportError(folderInUseMessage(lock.folder(), QString()));
     }
     // Reading a million lines takes seconds: the progress shows from here.
@@ -592,6 +625,20 @@ QString TableExchange::markerStuckMessage(const QString &folder, const QString &
                                   "and cannot be replaced: %4. Ask its owner or an administrator to delete it, or export "
                                   "into another folder.")
                        .arg(QDir::toNativeSeparators(folder), marker, computer, reason);
+}
+
+QString TableExchange::markerUnreadableMessage(const QString &folder, const QString &reason)
+{
+    const QString marker = QLatin1String(ExchangeLock::FileName);
+    return Globals::IsGreek()
+        ? QStringLiteral("Το αρχείο σήμανσης %2 του φακέλου %1 δεν μπορεί να διαβαστεί: %3. Δεν φαίνεται αν η εξαγωγή ή "
+                         "εισαγωγή που το έφτιαξε γίνεται ακόμη. Αν δεν γίνεται, ζητήστε από τον κάτοχό του ή τον "
+                         "διαχειριστή να το διαγράψει, ή χρησιμοποιήστε άλλο φάκελο.")
+              .arg(QDir::toNativeSeparators(folder), marker, reason)
+        : QStringLiteral("The marker file %2 in the folder %1 cannot be read: %3. Whether the export or import that made "
+                         "it is still under way cannot be told. If it is not, ask its owner or an administrator to "
+                         "delete it, or use another folder.")
+              .arg(QDir::toNativeSeparators(folder), marker, reason);
 }
 
 QString TableExchange::markerNotAFileMessage(const QString &folder)

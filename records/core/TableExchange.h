@@ -81,10 +81,14 @@ public:
     static void replaceTables(Database &db, const Contents &contents, Progress &progress = Progress::none());
     // Reads and checks the four files of the current directory, then replaces
     // the tables with them. A file that is not a regular file is refused; the
-    // files are read while no other desk exports into the folder, and a set
-    // that an export which did not end left mixed is refused. The progress begins once the files' bytes are in
-    // and counts every line twice: when it is read and when it is written.
+    // files are read while no other desk exports into the folder, and are
+    // refused as in use when a name holds another file after the reading than
+    // before it; a set that an export which did not end left mixed is refused.
+    // The progress begins once the files' bytes are in and counts every line
+    // twice: when it is read and when it is written.
     static void importFiles(Database &db, Progress &progress = Progress::none());
+    // For tests: called with a file's index in tables() after the import read it.
+    static void setAfterReadingHook(std::function<void(int)> hook);
 
     // What the progress of each says it is doing, in the current language.
     static QString exportProgressText();
@@ -105,6 +109,8 @@ public:
     // The marker of an export or import that did not end, which this desk
     // cannot replace (reason: the system's).
     static QString markerStuckMessage(const QString &folder, const QString &host, const QString &reason);
+    // Another user's marker that this user may not read (reason: the system's).
+    static QString markerUnreadableMessage(const QString &folder, const QString &reason);
     // The marker's name holds something that is not a file.
     static QString markerNotAFileMessage(const QString &folder);
     // Why an export stopped before it replaced a file: another desk judged it gone and took the folder.
